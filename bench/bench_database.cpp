@@ -1,0 +1,288 @@
+// Vault database figures: 10,000 single-row inserts through DatabaseHelper,
+// listing 10,000 rows, merging 10,000 incoming passwords, and the same
+// 10,000 inserts under each candidate journal mode / sync level.
+// Runs in a temporary data directory; never touches a real vault.
+
+#include "common/app_error.h"
+#include "crypto/crypto_service.h"
+#include "crypto/vault_key.h"
+#include "storage/database_helper.h"
+#include "storage/database_schema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QCoroTask>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int rowCount = 10'000;
+
+template<typename T>
+QCoro::Task<std::exception_ptr> settle(QCoro::Task<T> task, T *out)
+{
+    try {
+        *out = co_await task;
+    } catch (...) {
+        co_return std::current_exception();
+    }
+    co_return nullptr;
+}
+
+QCoro::Task<std::exception_ptr> settleVoid(QCoro::Task<void> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        co_return std::current_exception();
+    }
+    co_return nullptr;
+}
+
+template<typename T>
+T await(QCoro::Task<T> &&task)
+{
+    T value{};
+    auto settling = settle(std::move(task), &value);
+    if (const std::exception_ptr error = QCoro::waitFor(settling))
+        std::rethrow_exception(error);
+    return value;
+}
+
+void await(QCoro::Task<void> &&task)
+{
+    auto settling = settleVoid(std::move(task));
+    if (const std::exception_ptr error = QCoro::waitFor(settling))
+        std::rethrow_exception(error);
+}
+
+DatabaseHelper &db()
+{
+    return DatabaseHelper::instance();
+}
+
+const VaultKey &benchKey()
+{
+    static const VaultKey key = [] {
+        QByteArray bytes(VaultKey::Size, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), VaultKey::Size / 4);
+        return VaultKey::fromBytes(bytes);
+    }();
+    return key;
+}
+
+PasswordRecord plainEntry(int i)
+{
+    return PasswordRecord{
+        {QStringLiteral("site"), QStringLiteral("site-%1.example.org").arg(i)},
+        {QStringLiteral("username"), QStringLiteral("user%1@example.org").arg(i)},
+        {QStringLiteral("password"), QStringLiteral("Xk2$pQ9!mZ7&vL4#")},
+        {QStringLiteral("notes"), QStringLiteral("note %1").arg(i)},
+        {QStringLiteral("url"), QStringLiteral("https://site-%1.example.org/login").arg(i)},
+        {QStringLiteral("category_id"), QVariant()},
+    };
+}
+
+// Incoming records as another device sends them: encrypted texts, uuids,
+// times, one of 20 categories.
+QList<QVariantMap> incomingPasswords(const QString &updatedAt)
+{
+    static QList<QVariantMap> base;
+    if (base.isEmpty()) {
+        const QString encrypted = CryptoService::encryptNow(QStringLiteral("site-0.example.org"), benchKey());
+        for (int i = 0; i < rowCount; ++i) {
+            base.append(QVariantMap{
+                {QStringLiteral("id"), i + 1},
+                {QStringLiteral("uuid"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                {QStringLiteral("site"), encrypted},
+                {QStringLiteral("username"), encrypted},
+                {QStringLiteral("password"), encrypted},
+                {QStringLiteral("notes"), encrypted},
+                {QStringLiteral("url"), encrypted},
+                {QStringLiteral("is_deleted"), false},
+                {QStringLiteral("created_at"), QStringLiteral("2024-01-01T00:00:00.000Z")},
+                {QStringLiteral("category_uuid"), QStringLiteral("category-%1").arg(i % 20)},
+            });
+        }
+    }
+    QList<QVariantMap> records = base;
+    for (QVariantMap &r : records)
+        r.insert(QStringLiteral("updated_at"), updatedAt);
+    return records;
+}
+
+QList<QVariantMap> incomingCategories()
+{
+    QList<QVariantMap> categories;
+    for (int i = 0; i < 20; ++i)
+        categories.append(QVariantMap{{QStringLiteral("uuid"), QStringLiteral("category-%1").arg(i)},
+                                      {QStringLiteral("name"), QStringLiteral("n")},
+                                      {QStringLiteral("created_at"), QStringLiteral("2024-01-01T00:00:00.000Z")},
+                                      {QStringLiteral("updated_at"), QStringLiteral("2024-01-01T00:00:00.000Z")}});
+    return categories;
+}
+
+void freshDatabase()
+{
+    await(db().closeAndDeleteDatabase());
+    await(db().database());
+}
+
+// addPassword x 10,000, each awaited before the next: one transaction each.
+void BM_AddPassword_Sequential(benchmark::State &state)
+{
+    QList<PasswordRecord> entries;
+    for (int i = 0; i < rowCount; ++i)
+        entries.append(plainEntry(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshDatabase();
+        state.ResumeTiming();
+        for (const PasswordRecord &e : entries)
+            benchmark::DoNotOptimize(await(db().addPassword(e, benchKey())));
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+// The same 10,000 calls started at once (as an import could), awaited after.
+void BM_AddPassword_Pipelined(benchmark::State &state)
+{
+    QList<PasswordRecord> entries;
+    for (int i = 0; i < rowCount; ++i)
+        entries.append(plainEntry(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshDatabase();
+        state.ResumeTiming();
+        std::vector<QCoro::Task<qint64>> tasks;
+        tasks.reserve(rowCount);
+        for (const PasswordRecord &e : entries)
+            tasks.push_back(db().addPassword(e, benchKey()));
+        for (auto &t : tasks)
+            benchmark::DoNotOptimize(await(std::move(t)));
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+void BM_GetAllPasswords(benchmark::State &state)
+{
+    freshDatabase();
+    await(db().applyServerChanges({}, incomingPasswords(QStringLiteral("2024-01-01T00:00:00.000Z"))));
+    for (auto _ : state) {
+        const QList<PasswordRecord> rows = await(db().getAllPasswords());
+        if (rows.size() != rowCount)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+// 10,000 incoming passwords (plus 20 categories they refer to).
+void BM_ApplyServerChanges(benchmark::State &state)
+{
+    const bool full = state.range(0) == 1;
+    const QList<QVariantMap> older = incomingPasswords(QStringLiteral("2024-01-01T00:00:00.000Z"));
+    const QList<QVariantMap> newer = incomingPasswords(QStringLiteral("2024-06-01T12:00:00.123456Z"));
+    const QList<QVariantMap> categories = incomingCategories();
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshDatabase();
+        if (full)
+            await(db().applyServerChanges(categories, older)); // every incoming record is then an update
+        state.ResumeTiming();
+        await(db().applyServerChanges(categories, newer));
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+// The journal candidates, measured on a plain connection on this thread so
+// that only the journal's cost differs: 10,000 single-statement inserts.
+void BM_RawInsert_JournalMode(benchmark::State &state)
+{
+    static const char *const modes[][2] = {
+        {"DELETE", "FULL"}, {"DELETE", "NORMAL"}, {"WAL", "FULL"}, {"WAL", "NORMAL"}};
+    const char *journal = modes[state.range(0)][0];
+    const char *sync = modes[state.range(0)][1];
+    state.SetLabel(std::string(journal) + "/" + sync);
+    const QString encrypted = CryptoService::encryptNow(QStringLiteral("site-0.example.org"), benchKey());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.db"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("journal"));
+            raw.setDatabaseName(path);
+            raw.open();
+            QSqlQuery setup(raw);
+            setup.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journal)));
+            setup.exec(QStringLiteral("PRAGMA synchronous = %1").arg(QLatin1String(sync)));
+            setup.exec(DatabaseSchema::createCategoriesSql);
+            setup.exec(DatabaseSchema::createPasswordsSql);
+            QSqlQuery insert(raw);
+            insert.prepare(QStringLiteral(
+                "INSERT INTO passwords (uuid, site, category_id, username, password, notes, url, is_deleted, "
+                "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            state.ResumeTiming();
+            for (int i = 0; i < rowCount; ++i) {
+                insert.bindValue(0, QUuid::createUuid().toString(QUuid::WithoutBraces));
+                insert.bindValue(1, encrypted);
+                insert.bindValue(2, QVariant());
+                for (int f = 3; f <= 6; ++f)
+                    insert.bindValue(f, encrypted);
+                insert.bindValue(7, 0);
+                insert.bindValue(8, QStringLiteral("2024-01-01T00:00:00.000Z"));
+                insert.bindValue(9, QStringLiteral("2024-01-01T00:00:00.000Z"));
+                if (!insert.exec()) {
+                    state.SkipWithError(insert.lastError().text().toUtf8().constData());
+                    break;
+                }
+            }
+            state.PauseTiming();
+            insert.finish();
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("journal"));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_AddPassword_Sequential)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddPassword_Pipelined)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GetAllPasswords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ApplyServerChanges)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawInsert_JournalMode)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    // A private data directory before anything asks for one.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

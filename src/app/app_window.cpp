@@ -1,0 +1,51 @@
+#include "app/app_window.h"
+
+#include "app/my_app.h"
+#include "common/diagnostics.h"
+#include "l10n/app_localizations.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QtQml/qqml.h>
+
+void registerQmlSingletons()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    AppLocalizations *texts = AppLocalizations::of();
+    QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
+    qmlRegisterSingletonInstance("QuarnelVault", 1, 0, "AppLocalizations", texts);
+}
+
+QQuickWindow *createAppWindow(QQmlEngine &engine, MyApp *app)
+{
+    registerQmlSingletons();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/QuarnelVault/app/AppWindow.qml")));
+    QObject *object = component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app)}});
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window) {
+        writeDiagnosticLine(QStringLiteral("The main window could not be created: ") + component.errorString());
+        delete object;
+        return nullptr;
+    }
+    app->watchWindow(window);
+    return window;
+}
+
+void showCentred(QQuickWindow *window)
+{
+    window->resize(400, 700);
+    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->show();
+    window->raise();
+    window->requestActivate();
+}

@@ -1,0 +1,66 @@
+#include "app/auto_lock_service.h"
+
+#include "app/first_screen.h"
+#include "app/navigator.h"
+#include "storage/settings_keys.h"
+#include "storage/settings_store.h"
+
+AutoLockService &AutoLockService::instance()
+{
+    static AutoLockService service;
+    return service;
+}
+
+AutoLockService::AutoLockService()
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &AutoLockService::_lockApp);
+}
+
+void AutoLockService::initialize(Navigator *navigator)
+{
+    m_navigatorKey = navigator;
+    resetTimer();
+}
+
+void AutoLockService::vaultOpened()
+{
+    m_armed = true;
+    resetTimer();
+}
+
+void AutoLockService::resetTimer()
+{
+    stopTimer();
+    if (!m_armed)
+        return;
+    // From the store's memory: this runs on every press and key.
+    const int minutes = SettingsStore::instance()
+                            .getInt(QLatin1String(SettingsKeys::autoLockMinutes))
+                            .value_or(SettingsKeys::defaultAutoLockMinutes);
+    if (minutes <= 0)
+        return;
+    m_timer.start(minutes * m_msPerMinute);
+}
+
+void AutoLockService::stopTimer()
+{
+    m_timer.stop();
+}
+
+void AutoLockService::_lockApp()
+{
+    if (!m_navigatorKey)
+        return;
+    m_armed = false;
+    m_navigatorKey->clearAndShow(createFirstScreen(true));
+    emit locked();
+}
+
+void AutoLockService::resetForTests()
+{
+    m_timer.stop();
+    m_armed = false;
+    m_navigatorKey = nullptr;
+    m_msPerMinute = 60 * 1000;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+class ActivityHook;
+class Navigator;
+class Screen;
+
+// The entry screen chosen by the setup flag read at start.
+std::unique_ptr<Screen> createFirstScreen(bool isSetupComplete);
+// Connects the process-wide services that act on the navigator (auto-lock).
+void initializeNavigatorServices(Navigator *navigator, ActivityHook *activityHook);

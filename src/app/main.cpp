@@ -1,0 +1,49 @@
+#include "app/app_window.h"
+#include "app/my_app.h"
+#include "l10n/app_localizations.h"
+#include "storage/settings_keys.h"
+#include "storage/settings_store.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTranslator>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("quarnel-vault"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarnel Vault"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarnel-vault"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // Our catalogue first, then Qt's own texts for its standard controls.
+    const QString language = AppLocalizations::resolveLanguage(QLocale::system().uiLanguages());
+    AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(language)));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QGuiApplication::installTranslator(&qtTexts);
+
+    const bool isSetupComplete =
+        SettingsStore::instance().getBool(QLatin1String(SettingsKeys::isSetupComplete)).value_or(false);
+
+    MyApp app(isSetupComplete);
+    app.start();
+
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = createAppWindow(engine, &app);
+    if (!window)
+        return 1;
+    showCentred(window);
+    const int code = QGuiApplication::exec();
+    delete window;
+    return code;
+}

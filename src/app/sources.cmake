@@ -1,0 +1,23 @@
+list(APPEND QUARNEL_SOURCES
+  app/screen.h app/screen.cpp
+  app/dialog.h app/dialog.cpp
+  app/message_bar.h app/message_bar.cpp
+  app/navigator.h app/navigator.cpp
+  app/activity_hook.h app/activity_hook.cpp
+  app/my_app.h app/my_app.cpp
+  app/first_screen.h app/first_screen.cpp
+  app/auto_lock_service.h app/auto_lock_service.cpp
+  app/welcome_screen.h app/welcome_screen.cpp
+  # app/app_window.h app/app_window.cpp  (added once the catalogue exists)
+)
+list(APPEND QUARNEL_QML
+  app/AppWindow.qml
+  app/DialogHost.qml
+  app/MessageBarView.qml
+  app/PrivacyCover.qml
+  app/WelcomeScreenView.qml
+  app/controls/AppButton.qml
+  app/controls/AppIconButton.qml
+  app/controls/AppTextField.qml
+  app/controls/AppDialog.qml
+)

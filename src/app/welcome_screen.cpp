@@ -1,0 +1,11 @@
+#include "app/welcome_screen.h"
+
+#include "app/navigator.h"
+
+void WelcomeScreen::createNewVault()
+{
+}
+
+void WelcomeScreen::restoreVault()
+{
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "crypto/vault_key.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QCoroTask>
+
+// Key derivation (Argon2id), verification digest (SHA-256) and field
+// encryption (AES-256-GCM, EncryptedText = b64(nonce):b64(ct):b64(tag)).
+// No state: create instances freely. The awaitable operations never block
+// the calling (UI) thread: derivation runs on the global thread pool.
+// The *Now functions do the same work synchronously, for code that already
+// runs off the UI thread (the database thread, bulk decryption jobs).
+class CryptoService
+{
+public:
+    static inline const QString decryptFailureText = QStringLiteral("Error: no se pudo descifrar");
+
+    // 16 bytes from the CSPRNG.
+    static QByteArray generateSalt();
+
+    // Argon2id v0x13, 4 lanes, 65536 KiB, 10 passes, 32-byte tag.
+    // Throws AppError on a library failure.
+    QCoro::Task<VaultKey> deriveKeyFromPassword(QString password, QByteArray salt);
+    // SHA-256 over the 32 key bytes.
+    QCoro::Task<QByteArray> hashKeyForVerification(VaultKey key);
+    // Empty plain text gives the empty text.
+    QCoro::Task<QString> encrypt(QString plainText, VaultKey key);
+    // Never throws: any failure gives decryptFailureText and one diagnostic
+    // line "Error al descifrar: " + description.
+    QCoro::Task<QString> decrypt(QString encryptedText, VaultKey key);
+
+    static VaultKey deriveKeyNow(const QString &password, const QByteArray &salt);
+    // Generic form used by known-answer tests (RFC 9106 vector): same code
+    // path, explicit parameters. Output length = tagLength.
+    static QByteArray argon2idNow(const QByteArray &password, const QByteArray &salt,
+                                  const QByteArray &secret, const QByteArray &associatedData,
+                                  quint32 lanes, quint32 memoryKiB, quint32 passes,
+                                  quint32 tagLength);
+    static QByteArray hashKeyNow(const VaultKey &key);
+    static QString encryptNow(const QString &plainText, const VaultKey &key);
+    static QString decryptNow(const QString &encryptedText, const VaultKey &key);
+
+    // Constant-time digest comparison: unequal lengths differ; otherwise the
+    // OR of the XOR of every byte pair, all positions examined.
+    static bool digestsEqual(const QByteArray &a, const QByteArray &b);
+};

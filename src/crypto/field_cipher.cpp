@@ -1,0 +1,177 @@
+#include "crypto/field_cipher.h"
+
+#include "common/app_error.h"
+#include "crypto/strict_base64.h"
+
+#include <QStringDecoder>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace FieldCipher {
+namespace {
+
+constexpr qsizetype nonceTextLength = StrictBase64::encodedLength(NonceSize);
+constexpr qsizetype tagTextLength = StrictBase64::encodedLength(TagSize);
+
+// One AES-256-GCM context per thread, set up once; later calls only load the
+// key and nonce. Freed (and wiped by OpenSSL) when the thread ends.
+struct ThreadCipher
+{
+    EVP_CIPHER_CTX *ctx = nullptr;
+    ~ThreadCipher() { EVP_CIPHER_CTX_free(ctx); }
+};
+thread_local ThreadCipher t_cipher;
+
+EVP_CIPHER_CTX *threadContext()
+{
+    if (t_cipher.ctx == nullptr) {
+        EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+        if (ctx == nullptr)
+            return nullptr;
+        if (EVP_CipherInit_ex2(ctx, EVP_aes_256_gcm(), nullptr, nullptr, 1, nullptr) != 1) {
+            EVP_CIPHER_CTX_free(ctx);
+            return nullptr;
+        }
+        t_cipher.ctx = ctx;
+    }
+    return t_cipher.ctx;
+}
+
+[[noreturn]] void libraryFailure()
+{
+    throw AppError(QStringLiteral("Error de OpenSSL al cifrar"));
+}
+
+} // namespace
+
+QString describe(Failure failure)
+{
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::PartCount:
+        return QStringLiteral("Exception: Formato de texto cifrado inválido");
+    case Failure::Base64:
+        return QStringLiteral("Exception: Base64 inválido en el texto cifrado");
+    case Failure::PartLength:
+        return QStringLiteral("Exception: Longitud de nonce o etiqueta inválida");
+    case Failure::KeyLength:
+        return QStringLiteral("Exception: Invalid key length");
+    case Failure::Authentication:
+        return QStringLiteral("Exception: Etiqueta de autenticación no válida");
+    case Failure::Utf8:
+        return QStringLiteral("Exception: UTF-8 inválido en el texto descifrado");
+    case Failure::Library:
+        return QStringLiteral("Exception: Error de OpenSSL al descifrar");
+    }
+    return QString();
+}
+
+QString seal(QByteArrayView plain, const VaultKey &key, const unsigned char *nonce)
+{
+    if (!key.isValid())
+        throw AppError(QStringLiteral("Invalid key length"));
+    if (plain.size() > INT_MAX - 16)
+        throw AppError(QStringLiteral("Texto demasiado largo para cifrar"));
+    EVP_CIPHER_CTX *ctx = threadContext();
+    if (ctx == nullptr)
+        libraryFailure();
+
+    const int length = int(plain.size());
+    PlainBuffer ciphertext(length);
+    unsigned char tag[TagSize];
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_EncryptInit_ex2(ctx, nullptr, key.data(), nonce, nullptr) != 1)
+        libraryFailure();
+    if (length > 0
+        && EVP_EncryptUpdate(ctx, ciphertext.data(), &written,
+                             reinterpret_cast<const unsigned char *>(plain.data()), length) != 1)
+        libraryFailure();
+    if (EVP_EncryptFinal_ex(ctx, ciphertext.data() + written, &finalWritten) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, TagSize, tag) != 1)
+        libraryFailure();
+
+    QString text(nonceTextLength + 1 + StrictBase64::encodedLength(length) + 1 + tagTextLength,
+                 Qt::Uninitialized);
+    QChar *out = text.data();
+    out = StrictBase64::encode(nonce, NonceSize, out);
+    *out++ = QLatin1Char(':');
+    out = StrictBase64::encode(ciphertext.data(), length, out);
+    *out++ = QLatin1Char(':');
+    StrictBase64::encode(tag, TagSize, out);
+    return text;
+}
+
+Failure open(QStringView text, const VaultKey &key, PlainBuffer &plain)
+{
+    const qsizetype first = text.indexOf(QLatin1Char(':'));
+    const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char(':'), first + 1);
+    if (second < 0 || text.indexOf(QLatin1Char(':'), second + 1) >= 0)
+        return Failure::PartCount;
+    const QStringView nonceText = text.first(first);
+    const QStringView cipherText = text.sliced(first + 1, second - first - 1);
+    const QStringView tagText = text.sliced(second + 1);
+
+    const qsizetype nonceLength = StrictBase64::decodedLength(nonceText);
+    const qsizetype cipherLength = StrictBase64::decodedLength(cipherText);
+    const qsizetype tagLength = StrictBase64::decodedLength(tagText);
+    if (nonceLength < 0 || cipherLength < 0 || tagLength < 0)
+        return Failure::Base64;
+    if (cipherLength > INT_MAX - 16)
+        return Failure::PartLength;
+
+    unsigned char nonce[NonceSize];
+    unsigned char tag[TagSize];
+    plain.resize(cipherLength);
+    if (nonceLength == NonceSize && tagLength == TagSize) {
+        if (!StrictBase64::decode(nonceText, nonce) || !StrictBase64::decode(cipherText, plain.data())
+            || !StrictBase64::decode(tagText, tag))
+            return Failure::Base64;
+    } else {
+        // Still tell bad characters apart from well-formed parts of the
+        // wrong size (a cut-off tag must never be checked as a short tag).
+        QVarLengthArray<unsigned char, 64> scratch(std::max(nonceLength, tagLength));
+        if (!StrictBase64::decode(nonceText, scratch.data()) || !StrictBase64::decode(tagText, scratch.data()))
+            return Failure::Base64;
+        return Failure::PartLength;
+    }
+    if (!key.isValid())
+        return Failure::KeyLength;
+
+    EVP_CIPHER_CTX *ctx = threadContext();
+    if (ctx == nullptr)
+        return Failure::Library;
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_DecryptInit_ex2(ctx, nullptr, key.data(), nonce, nullptr) != 1)
+        return Failure::Library;
+    // Decrypt in place: the decoded ciphertext buffer becomes the plain text.
+    if (cipherLength > 0
+        && EVP_DecryptUpdate(ctx, plain.data(), &written, plain.data(), int(cipherLength)) != 1)
+        return Failure::Library;
+    if (EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, TagSize, tag) != 1)
+        return Failure::Library;
+    if (EVP_DecryptFinal_ex(ctx, plain.data() + written, &finalWritten) != 1) {
+        OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+        return Failure::Authentication;
+    }
+    return Failure::None;
+}
+
+bool decodeUtf8(const unsigned char *bytes, qsizetype length, QString &out)
+{
+    // Stateless: a sequence cut off at the end is an error, not kept for a
+    // next chunk. ConvertInitialBom: U+FEFF at the start is text like any
+    // other (the default would drop it and change the value).
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    out = decoder.decode(QByteArrayView(bytes, length));
+    return !decoder.hasError();
+}
+
+} // namespace FieldCipher

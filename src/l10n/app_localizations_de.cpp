@@ -1,0 +1,810 @@
+#include "l10n/app_localizations_de.h"
+
+namespace {
+
+// The count phrase has texts of its own for exactly 0 and 1.
+QString passwordCount(int count)
+{
+    switch (count) {
+    case 0:
+        return QStringLiteral("0 Passwörtern");
+    case 1:
+        return QStringLiteral("1 Passwort");
+    default:
+        return QString::number(count) + QStringLiteral(" Passwörtern");
+    }
+}
+
+} // namespace
+
+AppLocalizationsDe::AppLocalizationsDe() : AppLocalizations(QStringLiteral("de")) {}
+
+QString AppLocalizationsDe::addButtonTooltip() const
+{
+    return QStringLiteral("Passwort hinzufügen ➕");
+}
+
+QString AppLocalizationsDe::addPasswordDialogTitle() const
+{
+    return QStringLiteral("Neues Passwort hinzufügen");
+}
+
+QString AppLocalizationsDe::apiTokenLabel() const
+{
+    return QStringLiteral("API-Token 🔑");
+}
+
+QString AppLocalizationsDe::biometricPrompt() const
+{
+    return QStringLiteral("Entsperren, um auf Ihre Passwörter zuzugreifen 🔐");
+}
+
+QString AppLocalizationsDe::biometricsDisabledMessage() const
+{
+    return QStringLiteral("Biometrische Entsperrung deaktiviert. ✅");
+}
+
+QString AppLocalizationsDe::biometricsEnabledMessage() const
+{
+    return QStringLiteral("Biometrische Entsperrung aktiviert! ✅");
+}
+
+QString AppLocalizationsDe::biometricUnlockTooltip() const
+{
+    return QStringLiteral("Mit Biometrie entsperren 🔑");
+}
+
+QString AppLocalizationsDe::cancelButton() const
+{
+    return QStringLiteral("Abbrechen ❌");
+}
+
+QString AppLocalizationsDe::cancelText() const
+{
+    return QStringLiteral("Abbrechen");
+}
+
+QString AppLocalizationsDe::categoryFilterAll() const
+{
+    return QStringLiteral("Alle");
+}
+
+QString AppLocalizationsDe::categotyText() const
+{
+    return QStringLiteral("Kategorie");
+}
+
+QString AppLocalizationsDe::clearSearchButtonTooltip() const
+{
+    return QStringLiteral("Suche löschen ✖️");
+}
+
+QString AppLocalizationsDe::closeText() const
+{
+    return QStringLiteral("Schließen");
+}
+
+QString AppLocalizationsDe::cloudConnectSuccessMessage() const
+{
+    return QStringLiteral("Erfolgreich mit der Cloud verbunden! 🌐");
+}
+
+QString AppLocalizationsDe::confirmDeletionTitle() const
+{
+    return QStringLiteral("Löschen bestätigen ❗");
+}
+
+QString AppLocalizationsDe::confirmMasterPassword() const
+{
+    return QStringLiteral("Bestätigen Sie Ihr Master-Passwort");
+}
+
+QString AppLocalizationsDe::confirmPasswordLabel() const
+{
+    return QStringLiteral("Passwort bestätigen 🔑");
+}
+
+QString AppLocalizationsDe::copyText() const
+{
+    return QStringLiteral("Kopieren 📋");
+}
+
+QString AppLocalizationsDe::createdText() const
+{
+    return QStringLiteral("Erstellt");
+}
+
+QString AppLocalizationsDe::createNewVaultButton() const
+{
+    return QStringLiteral("Neuen Tresor erstellen 🗄️");
+}
+
+QString AppLocalizationsDe::deleteCategoryDialogTitle() const
+{
+    return QStringLiteral("Kategorie löschen");
+}
+
+QString AppLocalizationsDe::deleteText() const
+{
+    return QStringLiteral("Löschen 🗑️");
+}
+
+QString AppLocalizationsDe::detailsText() const
+{
+    return QStringLiteral("Details");
+}
+
+QString AppLocalizationsDe::dialogApiTokenHint() const
+{
+    return QStringLiteral("Fügen Sie Ihr Token hier ein");
+}
+
+QString AppLocalizationsDe::dialogApiTokenLabel() const
+{
+    return QStringLiteral("Token");
+}
+
+QString AppLocalizationsDe::dialogApiTokenTitle() const
+{
+    return QStringLiteral("API-Token konfigurieren");
+}
+
+QString AppLocalizationsDe::dialogAuthForBiometrics() const
+{
+    return QStringLiteral("Bestätigen Sie Ihre Identität, um die biometrische Entsperrung zu aktivieren 🔐");
+}
+
+QString AppLocalizationsDe::dialogCloseAndWipeButton() const
+{
+    return QStringLiteral("Schließen und Daten löschen 🔥");
+}
+
+QString AppLocalizationsDe::dialogCloseVaultContent() const
+{
+    return QStringLiteral("Diese Aktion löscht dauerhaft alle Daten dieses Tresors auf Ihrem Gerät (Passwörter und "
+                          "Einstellungen).\n\n"
+                          "Ihre Daten in der Cloud sind davon nicht betroffen.\n\n"
+                          "Möchten Sie wirklich fortfahren? ❌");
+}
+
+QString AppLocalizationsDe::dialogCloseVaultTitle() const
+{
+    return QStringLiteral("Tresor schließen? ❌");
+}
+
+QString AppLocalizationsDe::dialogConfirmButton() const
+{
+    return QStringLiteral("Bestätigen ✅");
+}
+
+QString AppLocalizationsDe::dialogConnectAndSaveButton() const
+{
+    return QStringLiteral("Verbinden und speichern");
+}
+
+QString AppLocalizationsDe::dialogEnableButton() const
+{
+    return QStringLiteral("Aktivieren ▶️");
+}
+
+QString AppLocalizationsDe::dialogExportWarningContent() const
+{
+    return QStringLiteral("Sie sind dabei, eine unverschlüsselte Kopie Ihres gesamten Tresors zu erstellen.\n\n"
+                          "Diese Datei kann von jedem gelesen werden. Bewahren Sie sie an einem sicheren Ort auf und "
+                          "löschen Sie sie, sobald Sie sie nicht mehr benötigen. ⚠️");
+}
+
+QString AppLocalizationsDe::dialogExportWarningTitle() const
+{
+    return QStringLiteral("Sicherheitswarnung ⚠️");
+}
+
+QString AppLocalizationsDe::dialogIncorrectMasterPassword() const
+{
+    return QStringLiteral("Falsches Master-Passwort. ❌");
+}
+
+QString AppLocalizationsDe::dialogUnderstoodExportButton() const
+{
+    return QStringLiteral("Verstanden, exportieren ✅");
+}
+
+QString AppLocalizationsDe::editPasswordDialogTitle() const
+{
+    return QStringLiteral("Passwort bearbeiten");
+}
+
+QString AppLocalizationsDe::editText() const
+{
+    return QStringLiteral("Bearbeiten");
+}
+
+QString AppLocalizationsDe::enableBiometricsDialogContent() const
+{
+    return QStringLiteral("Möchten Sie Ihren Fingerabdruck oder Ihr Gesicht verwenden, um schneller auf Ihren Tresor "
+                          "zuzugreifen?");
+}
+
+QString AppLocalizationsDe::enableBiometricsDialogNotNow() const
+{
+    return QStringLiteral("Nicht jetzt");
+}
+
+QString AppLocalizationsDe::enableBiometricsDialogTitle() const
+{
+    return QStringLiteral("Biometrische Entsperrung aktivieren?");
+}
+
+QString AppLocalizationsDe::enableBiometricsDialogYesEnable() const
+{
+    return QStringLiteral("Ja, aktivieren");
+}
+
+QString AppLocalizationsDe::errorEmptyPassword() const
+{
+    return QStringLiteral("Das Passwort darf nicht leer sein. ❌");
+}
+
+QString AppLocalizationsDe::errorIncorrectMasterPassword() const
+{
+    return QStringLiteral("Das Master-Passwort ist falsch. ❌");
+}
+
+QString AppLocalizationsDe::errorLoginConfigNotFound() const
+{
+    return QStringLiteral("Konfigurationsdaten nicht gefunden. Bitte richten Sie zuerst den Tresor ein. ❌");
+}
+
+QString AppLocalizationsDe::exportSuccessMessage() const
+{
+    return QStringLiteral("Tresor erfolgreich exportiert. ✅");
+}
+
+QString AppLocalizationsDe::exportVaultConfirm() const
+{
+    return QStringLiteral("Bestätigen Sie Ihre Identität für den Export");
+}
+
+QString AppLocalizationsDe::fiveMinute() const
+{
+    return QStringLiteral("5 Minuten");
+}
+
+QString AppLocalizationsDe::generatePasswordText() const
+{
+    return QStringLiteral("Passwort generieren");
+}
+
+QString AppLocalizationsDe::goBackButton() const
+{
+    return QStringLiteral("<— Zurück");
+}
+
+QString AppLocalizationsDe::hideShowText() const
+{
+    return QStringLiteral("Passwort anzeigen / verbergen");
+}
+
+QString AppLocalizationsDe::homeScreenTitle() const
+{
+    return QStringLiteral("Mein Tresor 🗄️");
+}
+
+QString AppLocalizationsDe::importAnotherFileButton() const
+{
+    return QStringLiteral("Weitere Datei importieren");
+}
+
+QString AppLocalizationsDe::importBackToSettingsButton() const
+{
+    return QStringLiteral("Zurück zu den Einstellungen");
+}
+
+QString AppLocalizationsDe::importCompletedTitle() const
+{
+    return QStringLiteral("Import abgeschlossen");
+}
+
+QString AppLocalizationsDe::importCsvFormatInstructions() const
+{
+    return QStringLiteral("Die Datei muss eine Kopfzeile mit den folgenden Spaltennamen haben:\n"
+                          "• site (erforderlich)\n"
+                          "• username (erforderlich)\n"
+                          "• password (erforderlich)\n"
+                          "• url (optional)\n"
+                          "• notes (optional)\n"
+                          "• category (optional)");
+}
+
+QString AppLocalizationsDe::importCsvFormatTitle() const
+{
+    return QStringLiteral("CSV-Dateiformat");
+}
+
+QString AppLocalizationsDe::importDefaultSiteName() const
+{
+    return QStringLiteral("Importiert (keine Website)");
+}
+
+QString AppLocalizationsDe::importDetailsAndErrors() const
+{
+    return QStringLiteral("Details/Fehler:");
+}
+
+QString AppLocalizationsDe::importErrorCsvCompletelyEmpty() const
+{
+    return QStringLiteral("Die CSV-Datei ist vollständig leer. ❌");
+}
+
+QString AppLocalizationsDe::importErrorCsvEmptyOrHeaderOnly() const
+{
+    return QStringLiteral("Die CSV-Datei ist leer oder enthält nur die Kopfzeile. ❌");
+}
+
+QString AppLocalizationsDe::importErrorMissingRequiredColumns() const
+{
+    return QStringLiteral("Die CSV-Datei muss mindestens folgende Spalten enthalten: 'site', 'username', 'password'. "
+                          "❌");
+}
+
+QString AppLocalizationsDe::importPasswordsTitle() const
+{
+    return QStringLiteral("Passwörter importieren");
+}
+
+QString AppLocalizationsDe::importUnexpectedError() const
+{
+    return QStringLiteral("Ein unerwarteter Fehler ist aufgetreten.");
+}
+
+QString AppLocalizationsDe::invalidCloudDataError() const
+{
+    return QStringLiteral("Ungültige Konfigurationsdaten aus der Cloud empfangen. Bitte versuchen Sie es erneut. ❌");
+}
+
+QString AppLocalizationsDe::loginScreenTitle() const
+{
+    return QStringLiteral("Tresor entsperren 🔓");
+}
+
+QString AppLocalizationsDe::mandatoryFieldMessage() const
+{
+    return QStringLiteral("Bitte füllen Sie die Pflichtfelder aus. ❌");
+}
+
+QString AppLocalizationsDe::masterPasswordHint() const
+{
+    return QStringLiteral("Geben Sie Ihr Master-Passwort ein oder verwenden Sie Biometrie. 🔑");
+}
+
+QString AppLocalizationsDe::masterPasswordLabel() const
+{
+    return QStringLiteral("Master-Passwort 🔑");
+}
+
+QString AppLocalizationsDe::missingConfigData() const
+{
+    return QStringLiteral("Ein Fehler ist aufgetreten, bitte starten Sie die Anwendung neu ❌");
+}
+
+QString AppLocalizationsDe::modifiedText() const
+{
+    return QStringLiteral("Geändert");
+}
+
+QString AppLocalizationsDe::nameText() const
+{
+    return QStringLiteral("Name / Website");
+}
+
+QString AppLocalizationsDe::never() const
+{
+    return QStringLiteral("Nie");
+}
+
+QString AppLocalizationsDe::newCategory() const
+{
+    return QStringLiteral("Neue Kategorie");
+}
+
+QString AppLocalizationsDe::newPassword() const
+{
+    return QStringLiteral("Neues Passwort");
+}
+
+QString AppLocalizationsDe::noCategoriesCreated() const
+{
+    return QStringLiteral("Sie haben noch keine Kategorien erstellt. ❌");
+}
+
+QString AppLocalizationsDe::noCategotyText() const
+{
+    return QStringLiteral("Keine Kategorie");
+}
+
+QString AppLocalizationsDe::noPasswordsSaved() const
+{
+    return QStringLiteral("Ihr Tresor ist leer.\n"
+                          "Tippen Sie auf die Schaltfläche +, um ein Passwort hinzuzufügen. ➕");
+}
+
+QString AppLocalizationsDe::noResultsFound() const
+{
+    return QStringLiteral("Keine Passwörter gefunden 🔍");
+}
+
+QString AppLocalizationsDe::notesLabelText() const
+{
+    return QStringLiteral("Notizen (optional)");
+}
+
+QString AppLocalizationsDe::notesText() const
+{
+    return QStringLiteral("Notizen");
+}
+
+QString AppLocalizationsDe::oneMinute() const
+{
+    return QStringLiteral("1 Minute");
+}
+
+QString AppLocalizationsDe::passwordCopiedText() const
+{
+    return QStringLiteral("Passwort kopiert ✅");
+}
+
+QString AppLocalizationsDe::passwordEntryNoSite() const
+{
+    return QStringLiteral("Eintrag ohne Titel");
+}
+
+QString AppLocalizationsDe::passwordsDoNotMatchError() const
+{
+    return QStringLiteral("Die Passwörter stimmen nicht überein. ❌");
+}
+
+QString AppLocalizationsDe::passwordText() const
+{
+    return QStringLiteral("Passwort");
+}
+
+QString AppLocalizationsDe::pleaseFillAllFieldsError() const
+{
+    return QStringLiteral("Bitte füllen Sie alle Felder aus. ❌");
+}
+
+QString AppLocalizationsDe::renameCategoryDialogTitle() const
+{
+    return QStringLiteral("Kategorie umbenennen");
+}
+
+QString AppLocalizationsDe::renameTooltip() const
+{
+    return QStringLiteral("Umbenennen ✏️");
+}
+
+QString AppLocalizationsDe::restoreAndSyncButton() const
+{
+    return QStringLiteral("Wiederherstellen und synchronisieren 🔄");
+}
+
+QString AppLocalizationsDe::restoreScreenDescription() const
+{
+    return QStringLiteral("Geben Sie Ihr API-Token und Ihr Master-Passwort ein, um dieses Gerät zu synchronisieren. 🔄 \n "
+                          QUARNEL_SYNC_BASE_URL "/");
+}
+
+QString AppLocalizationsDe::restoreScreenTitle() const
+{
+    return QStringLiteral("Aus der Cloud wiederherstellen ☁️");
+}
+
+QString AppLocalizationsDe::restoreVaultButton() const
+{
+    return QStringLiteral("Tresor wiederherstellen (Cloud) ☁️");
+}
+
+QString AppLocalizationsDe::save() const
+{
+    return QStringLiteral("Speichern ✅");
+}
+
+QString AppLocalizationsDe::saveAndContinueButton() const
+{
+    return QStringLiteral("Speichern und fortfahren ✅");
+}
+
+QString AppLocalizationsDe::searchBySiteHint() const
+{
+    return QStringLiteral("Passwörter suchen... 🔎");
+}
+
+QString AppLocalizationsDe::selectCsvFileButton() const
+{
+    return QStringLiteral(".csv-Datei auswählen");
+}
+
+QString AppLocalizationsDe::settingsAutoLock() const
+{
+    return QStringLiteral("Automatische Sperre bei Inaktivität ⏱️");
+}
+
+QString AppLocalizationsDe::settingsBiometricUnlock() const
+{
+    return QStringLiteral("Biometrische Entsperrung 🔒");
+}
+
+QString AppLocalizationsDe::settingsBiometricUnlockSubtitle() const
+{
+    return QStringLiteral("Mit Fingerabdruck oder Gesicht entsperren");
+}
+
+QString AppLocalizationsDe::settingsButtonTooltip() const
+{
+    return QStringLiteral("Einstellungen ⚙️");
+}
+
+QString AppLocalizationsDe::settingsCloseAndResetVault() const
+{
+    return QStringLiteral("Tresor schließen und zurücksetzen ❌");
+}
+
+QString AppLocalizationsDe::settingsExportVault() const
+{
+    return QStringLiteral("Tresor als CSV exportieren 📤");
+}
+
+QString AppLocalizationsDe::settingsExportVaultSubtitle() const
+{
+    return QStringLiteral("Unverschlüsselte Sicherung erstellen");
+}
+
+QString AppLocalizationsDe::settingsImportFromCsv() const
+{
+    return QStringLiteral("Aus CSV importieren 📥");
+}
+
+QString AppLocalizationsDe::settingsImportFromCsvSubtitle() const
+{
+    return QStringLiteral("Passwörter aus einer .csv-Datei hinzufügen");
+}
+
+QString AppLocalizationsDe::settingsLockApp() const
+{
+    return QStringLiteral("Anwendung sperren 🔒");
+}
+
+QString AppLocalizationsDe::settingsLockAppSubtitle() const
+{
+    return QStringLiteral("Zurück zum Entsperrbildschirm");
+}
+
+QString AppLocalizationsDe::settingsManageCategories() const
+{
+    return QStringLiteral("Kategorien verwalten 🗂️");
+}
+
+QString AppLocalizationsDe::settingsManageCategoriesSubtitle() const
+{
+    return QStringLiteral("Kategorien umbenennen und löschen");
+}
+
+QString AppLocalizationsDe::settingsSyncToken() const
+{
+    return QStringLiteral("Synchronisierungs-Token (API)");
+}
+
+QString AppLocalizationsDe::settingsSyncTokenSubtitleLoading() const
+{
+    return QStringLiteral("Wird geladen...");
+}
+
+QString AppLocalizationsDe::settingsSyncTokenSubtitleNotConfigured() const
+{
+    return QStringLiteral("Token erhalten Sie unter " QUARNEL_SYNC_BASE_URL);
+}
+
+QString AppLocalizationsDe::settingsSyncTokenSubtitleSaved() const
+{
+    return QStringLiteral("Token gespeichert ✅");
+}
+
+QString AppLocalizationsDe::setupScreenDescription() const
+{
+    return QStringLiteral("Erstellen Sie ein Master-Passwort. Es ist das einzige, das Sie sich merken müssen. 🔑");
+}
+
+QString AppLocalizationsDe::setupScreenTitle() const
+{
+    return QStringLiteral("Erstellen Sie Ihr Master-Passwort 🔑");
+}
+
+QString AppLocalizationsDe::strengthGood() const
+{
+    return QStringLiteral("Gut");
+}
+
+QString AppLocalizationsDe::strengthStrong() const
+{
+    return QStringLiteral("Stark");
+}
+
+QString AppLocalizationsDe::strengthVeryWeak() const
+{
+    return QStringLiteral("Sehr schwach");
+}
+
+QString AppLocalizationsDe::strengthWeak() const
+{
+    return QStringLiteral("Schwach");
+}
+
+QString AppLocalizationsDe::syncButtonTooltip() const
+{
+    return QStringLiteral("Synchronisieren 🔄");
+}
+
+QString AppLocalizationsDe::syncingMessage() const
+{
+    return QStringLiteral("Wird synchronisiert... 🔄");
+}
+
+QString AppLocalizationsDe::tenMinute() const
+{
+    return QStringLiteral("10 Minuten");
+}
+
+QString AppLocalizationsDe::threeMinute() const
+{
+    return QStringLiteral("3 Minuten");
+}
+
+QString AppLocalizationsDe::unlockButton() const
+{
+    return QStringLiteral("Entsperren 🔓");
+}
+
+QString AppLocalizationsDe::urlOptional() const
+{
+    return QStringLiteral("URL (optional)");
+}
+
+QString AppLocalizationsDe::urlText() const
+{
+    return QStringLiteral("URL");
+}
+
+QString AppLocalizationsDe::usernameOrEmail() const
+{
+    return QStringLiteral("Benutzername / E-Mail");
+}
+
+QString AppLocalizationsDe::userText() const
+{
+    return QStringLiteral("Benutzername");
+}
+
+QString AppLocalizationsDe::welcomeSubtitle() const
+{
+    return QStringLiteral("Ihr sicherer und einfach zu bedienender Passwort-Manager.");
+}
+
+QString AppLocalizationsDe::welcomeTitle() const
+{
+    return QStringLiteral("Willkommen bei\n"
+                          "Quarnel Vault \n"
+                          "🔐");
+}
+
+QString AppLocalizationsDe::closeVaultErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Fehler beim Schließen des Tresors: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::cloudConnectErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Verbindungsfehler: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::confirmDeletionText(const QString &site) const
+{
+    return QStringLiteral("Möchten Sie das Passwort für ") + site
+           + QStringLiteral(" wirklich löschen? Diese Aktion kann nicht rückgängig gemacht werden. ⚠️");
+}
+
+QString AppLocalizationsDe::deleteCategoryDialogContent(const QString &categoryName) const
+{
+    return QStringLiteral("Möchten Sie die Kategorie \"") + categoryName
+           + QStringLiteral("\" wirklich löschen? Zugehörige Passwörter bleiben ohne Kategorie. ❌");
+}
+
+QString AppLocalizationsDe::errorGeneric(const QString &error) const
+{
+    return QStringLiteral("Fehler: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::errorLoadingCategories(const QString &error) const
+{
+    return QStringLiteral("Fehler beim Laden der Kategorien: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::errorLoginFailed(const QString &error) const
+{
+    return QStringLiteral("Anmeldung fehlgeschlagen: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::exportErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Fehler beim Exportieren des Tresors: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::homePasswordsSubtitle(int shown, int total) const
+{
+    return QString::number(shown) + QStringLiteral(" von ") + passwordCount(total);
+}
+
+QString AppLocalizationsDe::importErrorCannotCreateCategory(int row, const QString &categoryName) const
+{
+    return QStringLiteral("Zeile ") + QString::number(row) + QStringLiteral(": Kategorie '") + categoryName
+           + QStringLiteral("' konnte nicht erstellt werden. ⚠️");
+}
+
+QString AppLocalizationsDe::importErrorGeneric(const QString &error) const
+{
+    return QStringLiteral("Beim Verarbeiten der Datei ist ein unerwarteter Fehler aufgetreten: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::importErrorRowDbSave(int row, const QString &error) const
+{
+    return QStringLiteral("Zeile ") + QString::number(row)
+           + QStringLiteral(": Fehler beim Speichern in der Datenbank: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::importErrorRowSkippedEmpty(int row) const
+{
+    return QStringLiteral("Zeile ") + QString::number(row)
+           + QStringLiteral(": Übersprungen, da sie vollständig leer war. ⚠️");
+}
+
+QString AppLocalizationsDe::importErrorRowSkippedFormat(int row) const
+{
+    return QStringLiteral("Zeile ") + QString::number(row)
+           + QStringLiteral(": Übersprungen wegen falschen Formats oder fehlender Spalten. ⚠️");
+}
+
+QString AppLocalizationsDe::importingFromFile(const QString &fileName) const
+{
+    return QStringLiteral("Importiere aus \"") + fileName + QStringLiteral("\"...");
+}
+
+QString AppLocalizationsDe::importSuccessSummary(int imported, int total) const
+{
+    return QString::number(imported) + QStringLiteral(" von ") + passwordCount(total)
+           + QStringLiteral(" erfolgreich importiert.");
+}
+
+QString AppLocalizationsDe::restoredDeviceName(const QString &deviceName) const
+{
+    return QStringLiteral("Wiederhergestelltes Gerät (") + deviceName + QStringLiteral(") 📱");
+}
+
+QString AppLocalizationsDe::restoreError(const QString &error) const
+{
+    return QStringLiteral("Fehler bei der Wiederherstellung: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::saveError(const QString &error) const
+{
+    return QStringLiteral("Änderungen konnten nicht gespeichert werden: ❌ ") + error;
+}
+
+QString AppLocalizationsDe::settingsAutoLockSubtitleAfter(int minutes) const
+{
+    const QString unit = usesOneForm(minutes) ? QStringLiteral(" Minute") : QStringLiteral(" Minuten");
+    return QStringLiteral("Nach ") + QString::number(minutes) + unit + QStringLiteral(" ⏱️");
+}
+
+QString AppLocalizationsDe::vaultCreationError(const QString &error) const
+{
+    return QStringLiteral("Tresor konnte nicht erstellt werden: ❌ ") + error;
+}

@@ -1,0 +1,808 @@
+#include "l10n/app_localizations_es.h"
+
+namespace {
+
+// The count phrase has texts of its own for exactly 0 and 1.
+QString passwordCount(int count)
+{
+    switch (count) {
+    case 0:
+        return QStringLiteral("0 contraseñas");
+    case 1:
+        return QStringLiteral("1 contraseña");
+    default:
+        return QString::number(count) + QStringLiteral(" contraseñas");
+    }
+}
+
+} // namespace
+
+AppLocalizationsEs::AppLocalizationsEs() : AppLocalizations(QStringLiteral("es")) {}
+
+QString AppLocalizationsEs::addButtonTooltip() const
+{
+    return QStringLiteral("Añadir contraseña ➕");
+}
+
+QString AppLocalizationsEs::addPasswordDialogTitle() const
+{
+    return QStringLiteral("Añadir Nueva Contraseña");
+}
+
+QString AppLocalizationsEs::apiTokenLabel() const
+{
+    return QStringLiteral("Token de API 🔑");
+}
+
+QString AppLocalizationsEs::biometricPrompt() const
+{
+    return QStringLiteral("Desbloquea para acceder a tus contraseñas 🔐");
+}
+
+QString AppLocalizationsEs::biometricsDisabledMessage() const
+{
+    return QStringLiteral("Desbloqueo biométrico desactivado. ✅");
+}
+
+QString AppLocalizationsEs::biometricsEnabledMessage() const
+{
+    return QStringLiteral("¡Desbloqueo biométrico activado! ✅");
+}
+
+QString AppLocalizationsEs::biometricUnlockTooltip() const
+{
+    return QStringLiteral("Desbloquear con biometría 🔑");
+}
+
+QString AppLocalizationsEs::cancelButton() const
+{
+    return QStringLiteral("Cancelar ❌");
+}
+
+QString AppLocalizationsEs::cancelText() const
+{
+    return QStringLiteral("Cancelar");
+}
+
+QString AppLocalizationsEs::categoryFilterAll() const
+{
+    return QStringLiteral("Todas");
+}
+
+QString AppLocalizationsEs::categotyText() const
+{
+    return QStringLiteral("Categoría");
+}
+
+QString AppLocalizationsEs::clearSearchButtonTooltip() const
+{
+    return QStringLiteral("Limpiar búsqueda ✖️");
+}
+
+QString AppLocalizationsEs::closeText() const
+{
+    return QStringLiteral("Cerrar");
+}
+
+QString AppLocalizationsEs::cloudConnectSuccessMessage() const
+{
+    return QStringLiteral("¡Conectado a la nube con éxito! 🌐");
+}
+
+QString AppLocalizationsEs::confirmDeletionTitle() const
+{
+    return QStringLiteral("Confirmar Eliminación ❗");
+}
+
+QString AppLocalizationsEs::confirmMasterPassword() const
+{
+    return QStringLiteral("Confirma tu Contraseña Maestra");
+}
+
+QString AppLocalizationsEs::confirmPasswordLabel() const
+{
+    return QStringLiteral("Confirmar Contraseña 🔑");
+}
+
+QString AppLocalizationsEs::copyText() const
+{
+    return QStringLiteral("Copiar 📋");
+}
+
+QString AppLocalizationsEs::createdText() const
+{
+    return QStringLiteral("Creado");
+}
+
+QString AppLocalizationsEs::createNewVaultButton() const
+{
+    return QStringLiteral("Crear Nueva Bóveda 🗄️");
+}
+
+QString AppLocalizationsEs::deleteCategoryDialogTitle() const
+{
+    return QStringLiteral("Eliminar Categoría");
+}
+
+QString AppLocalizationsEs::deleteText() const
+{
+    return QStringLiteral("Eliminar 🗑️");
+}
+
+QString AppLocalizationsEs::detailsText() const
+{
+    return QStringLiteral("Detalles");
+}
+
+QString AppLocalizationsEs::dialogApiTokenHint() const
+{
+    return QStringLiteral("Pega tu token aquí");
+}
+
+QString AppLocalizationsEs::dialogApiTokenLabel() const
+{
+    return QStringLiteral("Token");
+}
+
+QString AppLocalizationsEs::dialogApiTokenTitle() const
+{
+    return QStringLiteral("Configurar Token de API");
+}
+
+QString AppLocalizationsEs::dialogAuthForBiometrics() const
+{
+    return QStringLiteral("Confirma tu identidad para habilitar el desbloqueo biométrico 🔐");
+}
+
+QString AppLocalizationsEs::dialogCloseAndWipeButton() const
+{
+    return QStringLiteral("Cerrar y Borrar Datos 🔥");
+}
+
+QString AppLocalizationsEs::dialogCloseVaultContent() const
+{
+    return QStringLiteral("Esta acción eliminará permanentemente todos los datos de esta bóveda en tu dispositivo "
+                          "(contraseñas y ajustes).\n\n\n"
+                          "Tus datos en la nube no se verán afectados.\n\n"
+                          "¿Estás seguro de que quieres continuar? ❌");
+}
+
+QString AppLocalizationsEs::dialogCloseVaultTitle() const
+{
+    return QStringLiteral("¿Cerrar Bóveda? ❌");
+}
+
+QString AppLocalizationsEs::dialogConfirmButton() const
+{
+    return QStringLiteral("Confirmar ✅");
+}
+
+QString AppLocalizationsEs::dialogConnectAndSaveButton() const
+{
+    return QStringLiteral("Conectar y Guardar");
+}
+
+QString AppLocalizationsEs::dialogEnableButton() const
+{
+    return QStringLiteral("Activar ▶️");
+}
+
+QString AppLocalizationsEs::dialogExportWarningContent() const
+{
+    return QStringLiteral("Estás a punto de crear una copia sin cifrar de toda tu bóveda.\n\n"
+                          "Este archivo podrá ser leído por cualquiera. Asegúrate de guardarlo en un lugar seguro y "
+                          "eliminarlo cuando ya no lo necesites. ⚠️");
+}
+
+QString AppLocalizationsEs::dialogExportWarningTitle() const
+{
+    return QStringLiteral("Aviso de Seguridad ⚠️");
+}
+
+QString AppLocalizationsEs::dialogIncorrectMasterPassword() const
+{
+    return QStringLiteral("Contraseña maestra incorrecta. ❌");
+}
+
+QString AppLocalizationsEs::dialogUnderstoodExportButton() const
+{
+    return QStringLiteral("Entendido, exportar ✅");
+}
+
+QString AppLocalizationsEs::editPasswordDialogTitle() const
+{
+    return QStringLiteral("Editar Contraseña");
+}
+
+QString AppLocalizationsEs::editText() const
+{
+    return QStringLiteral("Editar");
+}
+
+QString AppLocalizationsEs::enableBiometricsDialogContent() const
+{
+    return QStringLiteral("¿Te gustaría usar tu huella o rostro para acceder más rápido a tu bóveda?");
+}
+
+QString AppLocalizationsEs::enableBiometricsDialogNotNow() const
+{
+    return QStringLiteral("Ahora No");
+}
+
+QString AppLocalizationsEs::enableBiometricsDialogTitle() const
+{
+    return QStringLiteral("¿Habilitar Desbloqueo Biométrico?");
+}
+
+QString AppLocalizationsEs::enableBiometricsDialogYesEnable() const
+{
+    return QStringLiteral("Sí, Habilitar");
+}
+
+QString AppLocalizationsEs::errorEmptyPassword() const
+{
+    return QStringLiteral("La contraseña no puede estar vacía. ❌");
+}
+
+QString AppLocalizationsEs::errorIncorrectMasterPassword() const
+{
+    return QStringLiteral("La contraseña maestra es incorrecta. ❌");
+}
+
+QString AppLocalizationsEs::errorLoginConfigNotFound() const
+{
+    return QStringLiteral("Datos de configuración no encontrados. Por favor, configura la bóveda primero. ❌");
+}
+
+QString AppLocalizationsEs::exportSuccessMessage() const
+{
+    return QStringLiteral("Bóveda exportada con éxito. ✅");
+}
+
+QString AppLocalizationsEs::exportVaultConfirm() const
+{
+    return QStringLiteral("Confirma tu identidad para exportar");
+}
+
+QString AppLocalizationsEs::fiveMinute() const
+{
+    return QStringLiteral("5 Minutos");
+}
+
+QString AppLocalizationsEs::generatePasswordText() const
+{
+    return QStringLiteral("Generar Contraseña");
+}
+
+QString AppLocalizationsEs::goBackButton() const
+{
+    return QStringLiteral("<— Volver");
+}
+
+QString AppLocalizationsEs::hideShowText() const
+{
+    return QStringLiteral("Mostrar / Ocultar Contraseña");
+}
+
+QString AppLocalizationsEs::homeScreenTitle() const
+{
+    return QStringLiteral("Mi Bóveda 🗄️");
+}
+
+QString AppLocalizationsEs::importAnotherFileButton() const
+{
+    return QStringLiteral("Importar otro archivo");
+}
+
+QString AppLocalizationsEs::importBackToSettingsButton() const
+{
+    return QStringLiteral("Volver a Ajustes");
+}
+
+QString AppLocalizationsEs::importCompletedTitle() const
+{
+    return QStringLiteral("Importación Completada");
+}
+
+QString AppLocalizationsEs::importCsvFormatInstructions() const
+{
+    return QStringLiteral("El archivo debe tener una cabecera con los siguientes nombres de columna:\n"
+                          "• site (obligatorio)\n"
+                          "• username (obligatorio)\n"
+                          "• password (obligatorio)\n"
+                          "• url (opcional)\n"
+                          "• notes (opcional)\n"
+                          "• category (opcional)");
+}
+
+QString AppLocalizationsEs::importCsvFormatTitle() const
+{
+    return QStringLiteral("Formato del archivo CSV");
+}
+
+QString AppLocalizationsEs::importDefaultSiteName() const
+{
+    return QStringLiteral("Importado (sin sitio)");
+}
+
+QString AppLocalizationsEs::importDetailsAndErrors() const
+{
+    return QStringLiteral("Detalles/Errores:");
+}
+
+QString AppLocalizationsEs::importErrorCsvCompletelyEmpty() const
+{
+    return QStringLiteral("El archivo CSV está completamente vacío. ❌");
+}
+
+QString AppLocalizationsEs::importErrorCsvEmptyOrHeaderOnly() const
+{
+    return QStringLiteral("El archivo CSV está vacío o solo contiene la fila de encabezado. ❌");
+}
+
+QString AppLocalizationsEs::importErrorMissingRequiredColumns() const
+{
+    return QStringLiteral("El archivo CSV debe contener al menos las columnas: 'site', 'username', 'password'. ❌");
+}
+
+QString AppLocalizationsEs::importPasswordsTitle() const
+{
+    return QStringLiteral("Importar Contraseñas");
+}
+
+QString AppLocalizationsEs::importUnexpectedError() const
+{
+    return QStringLiteral("Ocurrió un error inesperado.");
+}
+
+QString AppLocalizationsEs::invalidCloudDataError() const
+{
+    return QStringLiteral("Datos de configuración no válidos recibidos de la nube. Por favor, inténtalo de nuevo. ❌");
+}
+
+QString AppLocalizationsEs::loginScreenTitle() const
+{
+    return QStringLiteral("Desbloquear Bóveda 🔓");
+}
+
+QString AppLocalizationsEs::mandatoryFieldMessage() const
+{
+    return QStringLiteral("Por favor, rellena los campos obligatorios. ❌");
+}
+
+QString AppLocalizationsEs::masterPasswordHint() const
+{
+    return QStringLiteral("Introduce tu contraseña maestra o usa la biometría. 🔑");
+}
+
+QString AppLocalizationsEs::masterPasswordLabel() const
+{
+    return QStringLiteral("Contraseña Maestra 🔑");
+}
+
+QString AppLocalizationsEs::missingConfigData() const
+{
+    return QStringLiteral("Ha ocurrido un error, por favor reinicia la aplicación ❌");
+}
+
+QString AppLocalizationsEs::modifiedText() const
+{
+    return QStringLiteral("Modificado");
+}
+
+QString AppLocalizationsEs::nameText() const
+{
+    return QStringLiteral("Nombre / Sitio");
+}
+
+QString AppLocalizationsEs::never() const
+{
+    return QStringLiteral("Nunca");
+}
+
+QString AppLocalizationsEs::newCategory() const
+{
+    return QStringLiteral("Nueva Categoría");
+}
+
+QString AppLocalizationsEs::newPassword() const
+{
+    return QStringLiteral("Nueva Contraseña");
+}
+
+QString AppLocalizationsEs::noCategoriesCreated() const
+{
+    return QStringLiteral("Aún no has creado ninguna categoría. ❌");
+}
+
+QString AppLocalizationsEs::noCategotyText() const
+{
+    return QStringLiteral("Sin Categoría");
+}
+
+QString AppLocalizationsEs::noPasswordsSaved() const
+{
+    return QStringLiteral("Tu bóveda está vacía.\n"
+                          "Toca el botón + para añadir una contraseña. ➕");
+}
+
+QString AppLocalizationsEs::noResultsFound() const
+{
+    return QStringLiteral("No se encontraron contraseñas 🔍");
+}
+
+QString AppLocalizationsEs::notesLabelText() const
+{
+    return QStringLiteral("Notas (opcional)");
+}
+
+QString AppLocalizationsEs::notesText() const
+{
+    return QStringLiteral("Notas");
+}
+
+QString AppLocalizationsEs::oneMinute() const
+{
+    return QStringLiteral("1 Minuto");
+}
+
+QString AppLocalizationsEs::passwordCopiedText() const
+{
+    return QStringLiteral("Contraseña copiada ✅");
+}
+
+QString AppLocalizationsEs::passwordEntryNoSite() const
+{
+    return QStringLiteral("Entrada sin título");
+}
+
+QString AppLocalizationsEs::passwordsDoNotMatchError() const
+{
+    return QStringLiteral("Las contraseñas no coinciden. ❌");
+}
+
+QString AppLocalizationsEs::passwordText() const
+{
+    return QStringLiteral("Contraseña");
+}
+
+QString AppLocalizationsEs::pleaseFillAllFieldsError() const
+{
+    return QStringLiteral("Por favor, rellena todos los campos. ❌");
+}
+
+QString AppLocalizationsEs::renameCategoryDialogTitle() const
+{
+    return QStringLiteral("Renombrar Categoría");
+}
+
+QString AppLocalizationsEs::renameTooltip() const
+{
+    return QStringLiteral("Renombrar ✏️");
+}
+
+QString AppLocalizationsEs::restoreAndSyncButton() const
+{
+    return QStringLiteral("Restaurar y Sincronizar 🔄");
+}
+
+QString AppLocalizationsEs::restoreScreenDescription() const
+{
+    return QStringLiteral("Introduce tu token de API y tu contraseña maestra para sincronizar este dispositivo. 🔄 \n "
+                          QUARNEL_SYNC_BASE_URL "/");
+}
+
+QString AppLocalizationsEs::restoreScreenTitle() const
+{
+    return QStringLiteral("Restaurar desde la Nube ☁️");
+}
+
+QString AppLocalizationsEs::restoreVaultButton() const
+{
+    return QStringLiteral("Restaurar Bóveda (Nube) ☁️");
+}
+
+QString AppLocalizationsEs::save() const
+{
+    return QStringLiteral("Guardar ✅");
+}
+
+QString AppLocalizationsEs::saveAndContinueButton() const
+{
+    return QStringLiteral("Guardar y Continuar ✅");
+}
+
+QString AppLocalizationsEs::searchBySiteHint() const
+{
+    return QStringLiteral("Buscar contraseñas... 🔎");
+}
+
+QString AppLocalizationsEs::selectCsvFileButton() const
+{
+    return QStringLiteral("Seleccionar archivo .csv");
+}
+
+QString AppLocalizationsEs::settingsAutoLock() const
+{
+    return QStringLiteral("Autobloqueo por inactividad ⏱️");
+}
+
+QString AppLocalizationsEs::settingsBiometricUnlock() const
+{
+    return QStringLiteral("Desbloqueo Biométrico 🔒");
+}
+
+QString AppLocalizationsEs::settingsBiometricUnlockSubtitle() const
+{
+    return QStringLiteral("Usa tu huella o rostro para desbloquear");
+}
+
+QString AppLocalizationsEs::settingsButtonTooltip() const
+{
+    return QStringLiteral("Ajustes ⚙️");
+}
+
+QString AppLocalizationsEs::settingsCloseAndResetVault() const
+{
+    return QStringLiteral("Cerrar Bóveda y Reiniciar ❌");
+}
+
+QString AppLocalizationsEs::settingsExportVault() const
+{
+    return QStringLiteral("Exportar Bóveda a CSV 📤");
+}
+
+QString AppLocalizationsEs::settingsExportVaultSubtitle() const
+{
+    return QStringLiteral("Crear una copia de seguridad sin cifrar");
+}
+
+QString AppLocalizationsEs::settingsImportFromCsv() const
+{
+    return QStringLiteral("Importar desde CSV 📥");
+}
+
+QString AppLocalizationsEs::settingsImportFromCsvSubtitle() const
+{
+    return QStringLiteral("Añadir contraseñas desde un archivo .csv");
+}
+
+QString AppLocalizationsEs::settingsLockApp() const
+{
+    return QStringLiteral("Bloquear Aplicación 🔒");
+}
+
+QString AppLocalizationsEs::settingsLockAppSubtitle() const
+{
+    return QStringLiteral("Volver a la pantalla de desbloqueo");
+}
+
+QString AppLocalizationsEs::settingsManageCategories() const
+{
+    return QStringLiteral("Gestionar Categorías 🗂️");
+}
+
+QString AppLocalizationsEs::settingsManageCategoriesSubtitle() const
+{
+    return QStringLiteral("Renombra y elimina tus categorías");
+}
+
+QString AppLocalizationsEs::settingsSyncToken() const
+{
+    return QStringLiteral("Token de Sincronización (API)");
+}
+
+QString AppLocalizationsEs::settingsSyncTokenSubtitleLoading() const
+{
+    return QStringLiteral("Cargando...");
+}
+
+QString AppLocalizationsEs::settingsSyncTokenSubtitleNotConfigured() const
+{
+    return QStringLiteral("Obtén un Token en " QUARNEL_SYNC_BASE_URL);
+}
+
+QString AppLocalizationsEs::settingsSyncTokenSubtitleSaved() const
+{
+    return QStringLiteral("Token guardado ✅");
+}
+
+QString AppLocalizationsEs::setupScreenDescription() const
+{
+    return QStringLiteral("Crea una contraseña maestra. Será la única que necesitarás recordar. 🔑");
+}
+
+QString AppLocalizationsEs::setupScreenTitle() const
+{
+    return QStringLiteral("Crea tu Contraseña Maestra 🔑");
+}
+
+QString AppLocalizationsEs::strengthGood() const
+{
+    return QStringLiteral("Buena");
+}
+
+QString AppLocalizationsEs::strengthStrong() const
+{
+    return QStringLiteral("Fuerte");
+}
+
+QString AppLocalizationsEs::strengthVeryWeak() const
+{
+    return QStringLiteral("Muy Débil");
+}
+
+QString AppLocalizationsEs::strengthWeak() const
+{
+    return QStringLiteral("Débil");
+}
+
+QString AppLocalizationsEs::syncButtonTooltip() const
+{
+    return QStringLiteral("Sincronizar 🔄");
+}
+
+QString AppLocalizationsEs::syncingMessage() const
+{
+    return QStringLiteral("Sincronizando... 🔄");
+}
+
+QString AppLocalizationsEs::tenMinute() const
+{
+    return QStringLiteral("10 Minutos");
+}
+
+QString AppLocalizationsEs::threeMinute() const
+{
+    return QStringLiteral("3 Minutos");
+}
+
+QString AppLocalizationsEs::unlockButton() const
+{
+    return QStringLiteral("Desbloquear 🔓");
+}
+
+QString AppLocalizationsEs::urlOptional() const
+{
+    return QStringLiteral("URL (opcional)");
+}
+
+QString AppLocalizationsEs::urlText() const
+{
+    return QStringLiteral("URL");
+}
+
+QString AppLocalizationsEs::usernameOrEmail() const
+{
+    return QStringLiteral("Usuario / Email");
+}
+
+QString AppLocalizationsEs::userText() const
+{
+    return QStringLiteral("Usuario");
+}
+
+QString AppLocalizationsEs::welcomeSubtitle() const
+{
+    return QStringLiteral("Tu gestor de contraseñas seguro y fácil de usar.");
+}
+
+QString AppLocalizationsEs::welcomeTitle() const
+{
+    return QStringLiteral("Bienvenido a\n"
+                          "Quarnel Vault \n"
+                          "🔐");
+}
+
+QString AppLocalizationsEs::closeVaultErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error al cerrar la bóveda: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::cloudConnectErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error al conectar: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::confirmDeletionText(const QString &site) const
+{
+    return QStringLiteral("¿Estás seguro de que quieres eliminar la contraseña para ") + site
+           + QStringLiteral("? Esta acción no se puede deshacer. ⚠️");
+}
+
+QString AppLocalizationsEs::deleteCategoryDialogContent(const QString &categoryName) const
+{
+    return QStringLiteral("¿Estás seguro de que quieres eliminar la categoría \"") + categoryName
+           + QStringLiteral("\"? Las contraseñas asociadas quedarán sin categoría. ❌");
+}
+
+QString AppLocalizationsEs::errorGeneric(const QString &error) const
+{
+    return QStringLiteral("Error: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::errorLoadingCategories(const QString &error) const
+{
+    return QStringLiteral("Error al cargar las categorías: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::errorLoginFailed(const QString &error) const
+{
+    return QStringLiteral("Fallo al iniciar sesión: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::exportErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error al exportar la bóveda: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::homePasswordsSubtitle(int shown, int total) const
+{
+    return QString::number(shown) + QStringLiteral(" de ") + passwordCount(total);
+}
+
+QString AppLocalizationsEs::importErrorCannotCreateCategory(int row, const QString &categoryName) const
+{
+    return QStringLiteral("Fila ") + QString::number(row) + QStringLiteral(": No se pudo crear la categoría '")
+           + categoryName + QStringLiteral("'. ⚠️");
+}
+
+QString AppLocalizationsEs::importErrorGeneric(const QString &error) const
+{
+    return QStringLiteral("Ocurrió un error inesperado al procesar el archivo: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::importErrorRowDbSave(int row, const QString &error) const
+{
+    return QStringLiteral("Fila ") + QString::number(row)
+           + QStringLiteral(": Error al guardar en la base de datos: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::importErrorRowSkippedEmpty(int row) const
+{
+    return QStringLiteral("Fila ") + QString::number(row)
+           + QStringLiteral(": Omitida por estar completamente vacía. ⚠️");
+}
+
+QString AppLocalizationsEs::importErrorRowSkippedFormat(int row) const
+{
+    return QStringLiteral("Fila ") + QString::number(row)
+           + QStringLiteral(": Omitida por formato incorrecto o columnas faltantes. ⚠️");
+}
+
+QString AppLocalizationsEs::importingFromFile(const QString &fileName) const
+{
+    return QStringLiteral("Importando desde \"") + fileName + QStringLiteral("\"...");
+}
+
+QString AppLocalizationsEs::importSuccessSummary(int imported, int total) const
+{
+    return QString::number(imported) + QStringLiteral(" de ") + passwordCount(total)
+           + QStringLiteral(" importadas con éxito.");
+}
+
+QString AppLocalizationsEs::restoredDeviceName(const QString &deviceName) const
+{
+    return QStringLiteral("Dispositivo Restaurado (") + deviceName + QStringLiteral(") 📱");
+}
+
+QString AppLocalizationsEs::restoreError(const QString &error) const
+{
+    return QStringLiteral("Error durante la restauración: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::saveError(const QString &error) const
+{
+    return QStringLiteral("No se pudieron guardar los cambios: ❌ ") + error;
+}
+
+QString AppLocalizationsEs::settingsAutoLockSubtitleAfter(int minutes) const
+{
+    const QString unit = usesOneForm(minutes) ? QStringLiteral(" minuto") : QStringLiteral(" minutos");
+    return QStringLiteral("Después de ") + QString::number(minutes) + unit + QStringLiteral(" ⏱️");
+}
+
+QString AppLocalizationsEs::vaultCreationError(const QString &error) const
+{
+    return QStringLiteral("No se pudo crear la bóveda: ❌ ") + error;
+}

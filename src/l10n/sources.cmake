@@ -1,0 +1,9 @@
+list(APPEND QUARNEL_SOURCES
+  l10n/app_localizations.h l10n/app_localizations.cpp
+  l10n/app_localizations_de.h l10n/app_localizations_de.cpp
+  l10n/app_localizations_en.h l10n/app_localizations_en.cpp
+  l10n/app_localizations_es.h l10n/app_localizations_es.cpp
+  l10n/app_localizations_fr.h l10n/app_localizations_fr.cpp
+  l10n/app_localizations_ja.h l10n/app_localizations_ja.cpp
+  l10n/app_localizations_pt.h l10n/app_localizations_pt.cpp
+)

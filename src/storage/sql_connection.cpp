@@ -1,0 +1,145 @@
+#include "storage/sql_connection.h"
+
+#include "common/app_error.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// SQLite gives its -wal, -shm and -journal files the mode of the database
+// file, so creating the file ourselves with 0600 covers all of them.
+void createPrivateFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    // An existing file keeps its content; only its mode is narrowed.
+    QFile::setPermissions(path, ownerOnly);
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(const QString &connectionName, const QString &path)
+    : m_name(connectionName)
+{
+    createPrivateFile(path);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        fail(error);
+    }
+}
+
+SqlConnection::~SqlConnection()
+{
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void SqlConnection::fail(const QSqlError &error)
+{
+    QString message = error.databaseText();
+    if (message.isEmpty())
+        message = error.driverText();
+    if (message.isEmpty())
+        message = QStringLiteral("database error");
+    throw AppError(message);
+}
+
+QSqlQuery &SqlConnection::exec(const QString &sql, const QVariantList &args)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            fail(query.lastError());
+        it = m_statements.insert(sql, query);
+    }
+    QSqlQuery &query = it.value();
+    query.finish();
+    for (int i = 0; i < args.size(); ++i)
+        query.bindValue(i, args.at(i));
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        fail(error);
+    }
+    return query;
+}
+
+SqlConnection::WriteResult SqlConnection::write(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery &query = exec(sql, args);
+    WriteResult result;
+    result.rowsAffected = query.numRowsAffected();
+    result.lastInsertId = query.lastInsertId();
+    query.finish();
+    return result;
+}
+
+QList<QVariantMap> SqlConnection::selectRows(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery &query = exec(sql, args);
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    QStringList names;
+    names.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        names.append(record.fieldName(i));
+    QList<QVariantMap> rows;
+    while (query.next()) {
+        QVariantMap row;
+        for (int i = 0; i < columns; ++i)
+            row.insert(names.at(i), query.isNull(i) ? QVariant() : query.value(i));
+        rows.append(std::move(row));
+    }
+    const QSqlError error = query.lastError();
+    query.finish(); // releases the read snapshot
+    if (error.isValid())
+        fail(error);
+    return rows;
+}
+
+QVariant SqlConnection::selectValue(const QString &sql, const QVariantList &args)
+{
+    QSqlQuery &query = exec(sql, args);
+    QVariant value;
+    if (query.next() && !query.isNull(0))
+        value = query.value(0);
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        fail(error);
+    return value;
+}
+
+void SqlConnection::begin()
+{
+    if (!m_db.transaction())
+        fail(m_db.lastError());
+}
+
+void SqlConnection::commit()
+{
+    if (!m_db.commit())
+        fail(m_db.lastError());
+}
+
+void SqlConnection::rollback() noexcept
+{
+    m_db.rollback();
+}

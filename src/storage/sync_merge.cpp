@@ -1,0 +1,242 @@
+#include "storage/sync_merge.h"
+
+#include "common/app_error.h"
+#include "storage/database_schema.h"
+#include "storage/sql_connection.h"
+#include "storage/timestamps.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+const QString uuidKey = QStringLiteral("uuid");
+const QString updatedAtKey = QStringLiteral("updated_at");
+const QString isDeletedKey = QStringLiteral("is_deleted");
+const QString categoryIdKey = QStringLiteral("category_id");
+const QString categoryUuidKey = QStringLiteral("category_uuid");
+
+struct Table
+{
+    const QString &name;
+    const QStringList &columns; // table order; the only names SQL is built from
+    QSet<QString> accepted;     // members an incoming record may carry
+    QString recordKind;         // for error texts
+};
+
+Table categoriesTable()
+{
+    QSet<QString> accepted(DatabaseSchema::categoryColumns.begin(), DatabaseSchema::categoryColumns.end());
+    accepted.remove(QStringLiteral("id"));
+    accepted.remove(QStringLiteral("icon_name"));
+    return {DatabaseSchema::categoriesTable, DatabaseSchema::categoryColumns, accepted,
+            QStringLiteral("category")};
+}
+
+Table passwordsTable()
+{
+    QSet<QString> accepted(DatabaseSchema::passwordColumns.begin(), DatabaseSchema::passwordColumns.end());
+    accepted.remove(QStringLiteral("id"));
+    return {DatabaseSchema::passwordsTable, DatabaseSchema::passwordColumns, accepted,
+            QStringLiteral("password")};
+}
+
+bool isJsonTrue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+// What a JSON value can be, minus objects and arrays, which no column holds.
+bool isScalar(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Values as they are bound: JSON null as SQL NULL, "" as the empty text
+// (a null QString would otherwise be bound as NULL).
+QVariant bindable(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+    if (value.isNull())
+        return QVariant();
+    return value;
+}
+
+[[noreturn]] void reject(const Table &table, const QString &what)
+{
+    throw AppError(QStringLiteral("Incoming %1 record rejected: %2").arg(table.recordKind, what));
+}
+
+// Checks one cleaned record; nothing of it reaches SQL before this passes.
+TimePoint validate(const Table &table, const QVariantMap &record)
+{
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (!table.accepted.contains(it.key()))
+            reject(table, QStringLiteral("unknown member \"%1\"").arg(it.key()));
+        if (!isScalar(it.value()))
+            reject(table, QStringLiteral("member \"%1\" is not a single value").arg(it.key()));
+    }
+    const QVariant uuid = record.value(uuidKey);
+    if (uuid.typeId() != QMetaType::QString || uuid.toString().isEmpty())
+        reject(table, QStringLiteral("missing uuid"));
+    const QVariant updatedAt = record.value(updatedAtKey);
+    const std::optional<TimePoint> time = updatedAt.typeId() == QMetaType::QString
+                                              ? parseTimestamp(updatedAt.toString())
+                                              : std::nullopt;
+    if (!time)
+        reject(table, QStringLiteral("updated_at of %1 is not an ISO-8601 time").arg(uuid.toString()));
+    return *time;
+}
+
+struct Candidate
+{
+    QVariantMap record;
+    TimePoint updatedAt;
+    bool hasCategoryUuid = false;
+    QVariant categoryUuid;
+};
+
+struct Statement
+{
+    QString sql;
+    QVariantList args;
+};
+
+Statement insertStatement(const Table &table, const QVariantMap &record)
+{
+    QStringList columns;
+    QStringList marks;
+    Statement statement;
+    for (const QString &column : table.columns) {
+        const auto it = record.constFind(column);
+        if (it == record.constEnd())
+            continue;
+        columns.append(column);
+        marks.append(QStringLiteral("?"));
+        statement.args.append(bindable(it.value()));
+    }
+    statement.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    return statement;
+}
+
+Statement updateStatement(const Table &table, const QVariantMap &record)
+{
+    QStringList assignments;
+    Statement statement;
+    for (const QString &column : table.columns) {
+        const auto it = record.constFind(column);
+        if (it == record.constEnd())
+            continue;
+        assignments.append(column + QStringLiteral(" = ?"));
+        statement.args.append(bindable(it.value()));
+    }
+    statement.sql = QStringLiteral("UPDATE %1 SET %2 WHERE uuid = ?")
+                        .arg(table.name, assignments.join(QStringLiteral(", ")));
+    statement.args.append(record.value(uuidKey));
+    return statement;
+}
+
+// Looks every uuid up on the committed tables (not through the batch, so two
+// records with one new uuid both become inserts), then commits the batch.
+void mergeBatch(SqlConnection &db, const Table &table, const QList<Candidate> &candidates)
+{
+    const QString lookupSql = QStringLiteral("SELECT updated_at FROM %1 WHERE uuid = ?").arg(table.name);
+    QList<Statement> batch;
+    batch.reserve(candidates.size());
+    for (const Candidate &candidate : candidates) {
+        const QVariantMap &record = candidate.record;
+        const QList<QVariantMap> local = db.selectRows(lookupSql, {record.value(uuidKey)});
+        if (local.isEmpty()) {
+            if (record.value(isDeletedKey).toInt() == 0)
+                batch.append(insertStatement(table, record));
+            continue;
+        }
+        const std::optional<TimePoint> localTime =
+            parseTimestamp(local.first().value(updatedAtKey).toString());
+        if (!localTime || candidate.updatedAt > *localTime)
+            batch.append(updateStatement(table, record));
+    }
+    SqlTransaction transaction(db);
+    for (const Statement &statement : batch)
+        db.write(statement.sql, statement.args);
+    transaction.commit();
+}
+
+void mergeCategories(SqlConnection &db, const QList<QVariantMap> &incoming)
+{
+    const Table table = categoriesTable();
+    QList<Candidate> candidates;
+    candidates.reserve(incoming.size());
+    for (const QVariantMap &original : incoming) {
+        Candidate candidate;
+        QVariantMap &record = candidate.record;
+        record = original;
+        record.remove(QStringLiteral("icon_name"));
+        record.insert(isDeletedKey, isJsonTrue(original.value(isDeletedKey)) ? 1 : 0);
+        record.remove(QStringLiteral("user_id"));
+        record.remove(QStringLiteral("id"));
+        candidate.updatedAt = validate(table, record);
+        candidates.append(std::move(candidate));
+    }
+    mergeBatch(db, table, candidates);
+}
+
+void mergePasswords(SqlConnection &db, const QList<QVariantMap> &incoming)
+{
+    const Table table = passwordsTable();
+    QList<Candidate> candidates;
+    candidates.reserve(incoming.size());
+    for (const QVariantMap &original : incoming) {
+        Candidate candidate;
+        QVariantMap &record = candidate.record;
+        record = original;
+        record.insert(isDeletedKey, isJsonTrue(original.value(isDeletedKey)) ? 1 : 0);
+        record.remove(QStringLiteral("id"));
+        candidate.hasCategoryUuid = record.contains(categoryUuidKey);
+        candidate.categoryUuid = record.take(categoryUuidKey);
+        record.insert(categoryIdKey, QVariant()); // filled in below
+        candidate.updatedAt = validate(table, record);
+        candidates.append(std::move(candidate));
+    }
+
+    // The category batch is committed by now, so its new rows are found.
+    QHash<QString, QVariant> categoryIds;
+    const QString categorySql = QStringLiteral("SELECT id FROM categories WHERE uuid = ?");
+    for (Candidate &candidate : candidates) {
+        if (!candidate.hasCategoryUuid || candidate.categoryUuid.isNull())
+            continue;
+        const QString uuid = candidate.categoryUuid.toString();
+        auto it = categoryIds.constFind(uuid);
+        if (it == categoryIds.constEnd()) {
+            const QList<QVariantMap> rows = db.selectRows(categorySql, {candidate.categoryUuid});
+            it = categoryIds.insert(uuid, rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("id")));
+        }
+        candidate.record.insert(categoryIdKey, it.value());
+    }
+    mergeBatch(db, table, candidates);
+}
+
+} // namespace
+
+void mergeServerChanges(SqlConnection &db, const QList<QVariantMap> &categoryChanges,
+                        const QList<QVariantMap> &passwordChanges)
+{
+    mergeCategories(db, categoryChanges);
+    mergePasswords(db, passwordChanges);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "crypto/vault_key.h"
+#include "storage/vault_records.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class SqlConnection;
+
+// The vault's tables as seen from the database thread: every method runs
+// there, synchronously, on the one connection (opened on first use).
+// DatabaseHelper is the asynchronous face of this class.
+class VaultDatabase
+{
+public:
+    VaultDatabase();
+    ~VaultDatabase();
+
+    static QString databasePath();
+
+    // Opens the file on first use: journal settings, then the schema.
+    SqlConnection &connection();
+    bool isOpen() const { return bool(m_connection); }
+    void closeConnection() noexcept;
+
+    QList<CategoryRecord> getAllCategories();
+    QList<PasswordRecord> getAllPasswords();
+    qint64 addCategory(const QString &name, const VaultKey &key);
+    int updateCategory(qint64 id, const QString &name, const VaultKey &key);
+    int deleteCategory(qint64 id);
+    qint64 addPassword(const PasswordRecord &entry, const VaultKey &key);
+    int updatePassword(qint64 id, const PasswordRecord &entry, const VaultKey &key);
+    int deletePassword(qint64 id);
+
+    // Never throws; a failed deletion writes one diagnostic line.
+    void closeAndDeleteDatabase() noexcept;
+
+private:
+    std::unique_ptr<SqlConnection> m_connection;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// Helpers shared by the biometric storage tests.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// Every file under the test's private HOME/XDG tree that holds the text in
+// clear (UTF-8).
+inline QStringList filesContaining(const QString &text)
+{
+    QStringList found;
+    const QString root = qEnvironmentVariable("QUARNEL_TEST_ROOT", qEnvironmentVariable("HOME"));
+    const QByteArray needle = text.toUtf8();
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            found.append(path);
+    }
+    return found;
+}
+
+// The settings document as it is on disk (not the in-memory copy).
+inline QJsonObject settingsOnDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// A private D-Bus daemon that stands in for the system bus, and on it a
+// python3-dbusmock fprintd (fprintd_mock.py) whose behaviour each test picks.
+// Install the bus before anything touches QDBusConnection::systemBus(): Qt
+// reads DBUS_SYSTEM_BUS_ADDRESS once.
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FprintdMockBus
+{
+public:
+    // Starts the bus daemon; false (with a reason in error()) when it fails.
+    bool startBus()
+    {
+        if (!m_dir.isValid())
+            return fail(QStringLiteral("no temporary directory"));
+        m_bus.setProgram(QStringLiteral("dbus-daemon"));
+        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                            QStringLiteral("--print-address=1")});
+        m_bus.setProcessChannelMode(QProcess::SeparateChannels);
+        m_bus.start();
+        if (!m_bus.waitForStarted(10000))
+            return fail(QStringLiteral("dbus-daemon did not start: ") + m_bus.errorString());
+        QByteArray address;
+        const QDeadlineTimer deadline(10000);
+        while (!address.contains('\n') && !deadline.hasExpired()) {
+            m_bus.waitForReadyRead(200);
+            address += m_bus.readAllStandardOutput();
+        }
+        address = address.trimmed();
+        if (address.isEmpty())
+            return fail(QStringLiteral("dbus-daemon printed no address"));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+        return true;
+    }
+
+    // Starts the mock fprintd with the given parameters and waits until it
+    // serves.
+    bool startFprintd(const QJsonObject &parameters)
+    {
+        stopFprintd();
+        const QString templatePath = QFINDTESTDATA("fprintd_mock.py");
+        if (templatePath.isEmpty())
+            return fail(QStringLiteral("fprintd_mock.py not found"));
+        m_logPath = m_dir.filePath(QStringLiteral("fprintd-%1.log").arg(++m_runs));
+        m_mock.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_mock.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                             QStringLiteral("-t"), templatePath, QStringLiteral("-l"), m_logPath,
+                             QStringLiteral("-p"),
+                             QString::fromUtf8(QJsonDocument(parameters).toJson(QJsonDocument::Compact))});
+        m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_mock.start();
+        if (!m_mock.waitForStarted(10000))
+            return fail(QStringLiteral("dbusmock did not start: ") + m_mock.errorString());
+        const QDeadlineTimer deadline(20000);
+        while (!logLines().contains(QStringLiteral("ready"))) {
+            if (deadline.hasExpired() || m_mock.state() == QProcess::NotRunning)
+                return fail(QStringLiteral("dbusmock did not get ready"));
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    void stopFprintd()
+    {
+        if (m_mock.state() == QProcess::NotRunning)
+            return;
+        m_mock.terminate();
+        if (!m_mock.waitForFinished(5000)) {
+            m_mock.kill();
+            m_mock.waitForFinished(5000);
+        }
+    }
+
+    // Sudden death of the service, as in a crash.
+    void killFprintd()
+    {
+        m_mock.kill();
+        m_mock.waitForFinished(5000);
+    }
+
+    // The log of the current (or last) mock without time stamps: "Claim \"\"",
+    // "VerifyStart \"any\"", "Release", "emit ...", "X raised: ...", "ready".
+    QStringList logLines() const
+    {
+        QFile file(m_logPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        const QList<QByteArray> raw = file.readAll().split('\n');
+        for (const QByteArray &line : raw) {
+            const int space = line.indexOf(' ');
+            if (space > 0)
+                lines.append(QString::fromUtf8(line.mid(space + 1)));
+        }
+        return lines;
+    }
+
+    // Only the methods called, in order.
+    QStringList calls() const
+    {
+        QStringList names;
+        for (const QString &line : logLines()) {
+            if (line == QLatin1String("ready") || line.startsWith(QLatin1String("emit "))
+                || line.contains(QLatin1String(" raised: ")))
+                continue;
+            names.append(line.section(QLatin1Char(' '), 0, 0));
+        }
+        return names;
+    }
+
+    // The calls that fprintd answered with an error.
+    QStringList failedCalls() const
+    {
+        QStringList failed;
+        for (const QString &line : logLines()) {
+            if (line.contains(QLatin1String(" raised: ")))
+                failed.append(line);
+        }
+        return failed;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    bool fail(const QString &why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QProcess m_mock;
+    QString m_logPath;
+    QString m_error;
+    int m_runs = 0;
+};

@@ -1,0 +1,4 @@
+quarnel_add_test(NAME tst_crypto_service SOURCES crypto/tst_crypto_service.cpp)
+quarnel_add_test(NAME tst_vault_key SOURCES crypto/tst_vault_key.cpp)
+quarnel_add_test(NAME tst_password_generator_service SOURCES crypto/tst_password_generator_service.cpp)
+quarnel_add_test(NAME tst_password_utils SOURCES crypto/tst_password_utils.cpp)

@@ -1,0 +1,96 @@
+#include "crypto/password_generator_service.h"
+#include "crypto/password_utils.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// Typed out here rather than taken from the class, so a slip in either shows.
+const QString symbolSet = QStringLiteral("!@#$%^&*()_+-=[]{}|;:,.<>?");
+const QString specialSymbols = QStringLiteral("!@#$%^&*(){}|:,.<>?"); // also in the meter's special class
+const QString plainSymbols = QStringLiteral("_+-=[];");               // not special for the meter
+
+} // namespace
+
+class TestPasswordGeneratorService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generatedPasswordsHaveTheShapeAndScore();
+};
+
+void TestPasswordGeneratorService::generatedPasswordsHaveTheShapeAndScore()
+{
+    QCOMPARE(specialSymbols.size() + plainSymbols.size(), symbolSet.size());
+
+    static const QRegularExpression shape(QStringLiteral("^[a-z]{6}-[a-z]{6}-(.{6})$"));
+    constexpr int samples = 3000;
+    QSet<QString> seen;
+    QSet<QChar> lettersSeen, symbolsSeen;
+    // Which kinds of character turned up at each place of the mixed group.
+    QSet<QString> kindAtPlace;
+
+    for (int n = 0; n < samples; ++n) {
+        const QString password = PasswordGeneratorService::generatePassword();
+        QCOMPARE(password.size(), 20);
+        const QRegularExpressionMatch match = shape.match(password);
+        QVERIFY2(match.hasMatch(), qPrintable(password));
+        seen.insert(password);
+        for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12})
+            lettersSeen.insert(password[i]);
+
+        const QString group = match.captured(1);
+        int lower = 0, upper = 0, digit = 0, symbol = 0;
+        QChar symbolChar;
+        for (int i = 0; i < group.size(); ++i) {
+            const QChar c = group[i];
+            QString kind;
+            if (c >= u'a' && c <= u'z') {
+                ++lower;
+                kind = QStringLiteral("lower");
+            } else if (c >= u'A' && c <= u'Z') {
+                ++upper;
+                kind = QStringLiteral("upper");
+            } else if (c >= u'0' && c <= u'9') {
+                ++digit;
+                kind = QStringLiteral("digit");
+            } else {
+                QVERIFY2(symbolSet.contains(c), qPrintable(password));
+                ++symbol;
+                symbolChar = c;
+                kind = QStringLiteral("symbol");
+            }
+            kindAtPlace.insert(kind + QString::number(i));
+        }
+        QVERIFY2(lower == 3 && upper == 1 && digit == 1 && symbol == 1, qPrintable(password));
+        symbolsSeen.insert(symbolChar);
+
+        // The hyphens never count as special; the symbol decides strong or good.
+        const PasswordAnalysis analysis =
+            PasswordUtils::checkPasswordStrength(password, "very weak", "weak", "good", "strong");
+        if (specialSymbols.contains(symbolChar)) {
+            QCOMPARE(analysis.strength, 1.0);
+            QCOMPARE(analysis.label, QStringLiteral("strong"));
+        } else {
+            QVERIFY2(plainSymbols.contains(symbolChar), qPrintable(password));
+            QCOMPARE(analysis.strength, 5.0 / 6.0);
+            QCOMPARE(analysis.label, QStringLiteral("good"));
+        }
+    }
+
+    // Different every time, every letter and symbol in use, and the shuffle
+    // moves every kind of character to every place of the group.
+    QCOMPARE(seen.size(), samples);
+    QCOMPARE(lettersSeen.size(), 26);
+    QCOMPARE(symbolsSeen.size(), symbolSet.size());
+    for (const char *kind : {"lower", "upper", "digit", "symbol"})
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(kindAtPlace.contains(QLatin1String(kind) + QString::number(i)),
+                     qPrintable(QStringLiteral("no %1 at place %2").arg(QLatin1String(kind)).arg(i)));
+}
+
+QTEST_GUILESS_MAIN(TestPasswordGeneratorService)
+#include "tst_password_generator_service.moc"

@@ -1,0 +1,1 @@
+quarnel_add_test(NAME tst_app_localizations SOURCES l10n/tst_app_localizations.cpp)

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs one test program in a sealed environment:
+#   a fresh temporary HOME and XDG tree (removed afterwards),
+#   --dbus     a private D-Bus session bus,
+#   --keyring  a private D-Bus session with an unlocked gnome-keyring (implies --dbus),
+#   --xvfb     a private Xvfb display (xcb platform) instead of offscreen,
+#   --wm       an EWMH window manager (openbox) on that display (implies --xvfb).
+set -euo pipefail
+
+dbus=0 keyring=0 xvfb=0 wm=0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --dbus) dbus=1 ;;
+    --keyring) keyring=1; dbus=1 ;;
+    --xvfb) xvfb=1 ;;
+    --wm) wm=1; xvfb=1 ;;
+    --) shift; break ;;
+    *) echo "run_test.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-test.XXXXXX")
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+mkdir -p "$root"/{home,data,config,cache,runtime}
+chmod 700 "$root/runtime"
+export HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" \
+       XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime" QUARNEL_TEST_ROOT="$root"
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=en
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+export QML_DISABLE_DISK_CACHE=1 QT_QUICK_BACKEND=software
+
+if (( xvfb )); then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+  pids+=($!)
+  dispno=""
+  for _ in $(seq 200); do
+    dispno=$(head -n1 "$root/display" 2>/dev/null || true)
+    [[ -n "$dispno" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$dispno" ]] || { echo "run_test.sh: Xvfb did not start" >&2; cat "$root/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$dispno" QT_QPA_PLATFORM=xcb
+  unset QT_QUICK_BACKEND
+  if (( wm )); then
+    openbox --sm-disable >"$root/wm.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+fi
+
+if (( dbus )); then
+  inner='exec "$@"'
+  if (( keyring )); then
+    inner='printf %s quarnel-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"'
+  fi
+  # "set +e" keeps the test's own exit code visible to ctest.
+  set +e
+  dbus-run-session -- sh -c "$inner" sh "$@"
+  rc=$?
+  exit $rc
+fi
+
+set +e
+"$@"
+exit $?

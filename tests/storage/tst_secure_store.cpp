@@ -1,0 +1,72 @@
+#include "common/app_error.h"
+#include "storage/secure_store.h"
+
+#include <QCoroTask>
+#include <QDirIterator>
+#include <QTest>
+
+// With a real gnome-keyring in a private D-Bus session (or, in
+// keyringMissing, with no session bus at all).
+class TestSecureStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void absentKey();
+    void keyringMissing();
+};
+
+void TestSecureStore::roundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("ascii") << QStringLiteral("correct horse battery staple");
+    QTest::newRow("unicode and spaces") << QStringLiteral("  contraseña 🔐 ñandú  ");
+}
+
+void TestSecureStore::roundTrip()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("needs the keyring session (registered separately)");
+    QFETCH(QString, value);
+    SecureStore store;
+    const QString key = QStringLiteral("round_trip");
+    QCoro::waitFor(store.write(key, value));
+    QCOMPARE(QCoro::waitFor(store.read(key)), std::optional<QString>(value));
+    QCoro::waitFor(store.write(key, QStringLiteral("overwritten")));
+    QCOMPARE(QCoro::waitFor(store.read(key)), std::optional<QString>("overwritten"));
+    QCoro::waitFor(store.remove(key));
+    QCOMPARE(QCoro::waitFor(store.read(key)), std::nullopt);
+}
+
+void TestSecureStore::absentKey()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("needs the keyring session (registered separately)");
+    SecureStore store;
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("never_written"))), std::nullopt);
+    QCoro::waitFor(store.remove(QStringLiteral("never_written"))); // not an error
+}
+
+void TestSecureStore::keyringMissing()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("runs in the variant without a session bus");
+    SecureStore store;
+    const QString secret = QStringLiteral("must-never-reach-a-file-7c1e");
+    QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(store.write(QStringLiteral("k"), secret)));
+    QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(store.read(QStringLiteral("k"))));
+
+    // No plain-text fallback anywhere in the private home and XDG tree.
+    const QString root = qEnvironmentVariable("QUARNEL_TEST_ROOT");
+    QVERIFY(!root.isEmpty());
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            QVERIFY2(!f.readAll().contains(secret.toUtf8()), qPrintable(f.fileName()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSecureStore)
+#include "tst_secure_store.moc"

@@ -1,0 +1,1 @@
+quarnel_add_test(NAME tst_device_info_service SOURCES sync/tst_device_info_service.cpp)
