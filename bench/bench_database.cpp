@@ -26,42 +26,50 @@ namespace {
 
 constexpr int rowCount = 10'000;
 
-template<typename T>
-QCoro::Task<std::exception_ptr> settle(QCoro::Task<T> task, T *out)
+struct Failure
 {
+    std::exception_ptr error;
+};
+
+template<typename T>
+QCoro::Task<Failure> settle(QCoro::Task<T> task, T *out)
+{
+    Failure failure;
     try {
         *out = co_await task;
     } catch (...) {
-        co_return std::current_exception();
+        failure.error = std::current_exception();
     }
-    co_return nullptr;
+    co_return failure;
 }
 
-QCoro::Task<std::exception_ptr> settleVoid(QCoro::Task<void> task)
+QCoro::Task<Failure> settleVoid(QCoro::Task<void> task)
 {
+    Failure failure;
     try {
         co_await task;
     } catch (...) {
-        co_return std::current_exception();
+        failure.error = std::current_exception();
     }
-    co_return nullptr;
+    co_return failure;
 }
 
+// QCoro::waitFor never returns for a task that throws; settle it first.
 template<typename T>
 T await(QCoro::Task<T> &&task)
 {
     T value{};
     auto settling = settle(std::move(task), &value);
-    if (const std::exception_ptr error = QCoro::waitFor(settling))
-        std::rethrow_exception(error);
+    if (const Failure f = QCoro::waitFor(settling); f.error)
+        std::rethrow_exception(f.error);
     return value;
 }
 
 void await(QCoro::Task<void> &&task)
 {
     auto settling = settleVoid(std::move(task));
-    if (const std::exception_ptr error = QCoro::waitFor(settling))
-        std::rethrow_exception(error);
+    if (const Failure f = QCoro::waitFor(settling); f.error)
+        std::rethrow_exception(f.error);
 }
 
 DatabaseHelper &db()

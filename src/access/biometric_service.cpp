@@ -127,7 +127,7 @@ QCoro::Task<bool> BiometricService::_verifyOnDevice(QString devicePath, QString 
     auto claimAnswered = session.untilAnswered(claim);
     if (!co_await claimAnswered) {
         // Cancelled (or fprintd gone) while the claim was on its way.
-        m_fprintd.releaseOnceClaimed(claim, devicePath);
+
         co_return false;
     }
     if (claim.isError())

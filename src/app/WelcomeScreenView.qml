@@ -44,7 +44,7 @@ Page {
             objectName: "restoreVaultButton"
             Layout.fillWidth: true
             text: AppLocalizations.restoreVaultButton
-            flat: true
+            outlined: true
             onClicked: page.screen.restoreVault()
         }
     }

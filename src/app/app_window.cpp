@@ -17,9 +17,13 @@ void registerQmlSingletons()
     if (done)
         return;
     done = true;
-    AppLocalizations *texts = AppLocalizations::of();
-    QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
-    qmlRegisterSingletonInstance("QuarnelVault", 1, 0, "AppLocalizations", texts);
+    // Views read the current catalogue; it stays owned by C++.
+    qmlRegisterSingletonType<AppLocalizations>(
+        "QuarnelVault", 1, 0, "AppLocalizations", [](QQmlEngine *, QJSEngine *) -> QObject * {
+            AppLocalizations *texts = AppLocalizations::of();
+            QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
+            return texts;
+        });
 }
 
 QQuickWindow *createAppWindow(QQmlEngine &engine, MyApp *app)
@@ -46,6 +50,5 @@ void showCentred(QQuickWindow *window)
         window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
     }
     window->show();
-    window->raise();
     window->requestActivate();
 }

@@ -8,7 +8,7 @@ list(APPEND QUARNEL_SOURCES
   app/first_screen.h app/first_screen.cpp
   app/auto_lock_service.h app/auto_lock_service.cpp
   app/welcome_screen.h app/welcome_screen.cpp
-  # app/app_window.h app/app_window.cpp  (added once the catalogue exists)
+  app/app_window.h app/app_window.cpp
 )
 list(APPEND QUARNEL_QML
   app/AppWindow.qml

@@ -17,6 +17,18 @@
 class FprintdMockBus
 {
 public:
+    FprintdMockBus() = default;
+    FprintdMockBus(const FprintdMockBus &) = delete;
+    FprintdMockBus &operator=(const FprintdMockBus &) = delete;
+    ~FprintdMockBus()
+    {
+        stopFprintd();
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.terminate();
+            m_bus.waitForFinished(5000);
+        }
+    }
+
     // Starts the bus daemon; false (with a reason in error()) when it fails.
     bool startBus()
     {

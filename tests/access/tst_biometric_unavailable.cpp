@@ -17,6 +17,25 @@ namespace {
 
 const QString flagKey = QString::fromLatin1(SettingsKeys::isBiometricEnabled);
 
+// QCoro 0.8's waitFor never returns when the awaited task throws, so the
+// failure is caught inside a coroutine and handed back as a value.
+template<typename T>
+QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (const AppError &error) {
+        co_return error.message();
+    }
+    co_return std::nullopt;
+}
+
+template<typename T>
+std::optional<QString> waitForFailure(QCoro::Task<T> &&task)
+{
+    return QCoro::waitFor(failureOf(std::move(task)));
+}
+
 class RecordingPrompt : public BiometricPrompt
 {
 public:
@@ -56,7 +75,7 @@ private Q_SLOTS:
     {
         const QString password = QStringLiteral("never in a file 🔑");
         BiometricService service;
-        QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(service.enableBiometrics(password)));
+        QVERIFY(waitForFailure(service.enableBiometrics(password)).has_value());
 
         // The flag is only set after the password is safely stored.
         QCOMPARE(QCoro::waitFor(service.isBiometricEnabled()), false);
@@ -69,20 +88,17 @@ private Q_SLOTS:
     {
         const QString password = QStringLiteral("Zq7-unique-secret");
         BiometricService service;
-        try {
-            QCoro::waitFor(service.enableBiometrics(password));
-            QFAIL("enabling without a keyring succeeded");
-        } catch (const AppError &error) {
-            QVERIFY(!error.message().isEmpty());
-            QVERIFY(!error.message().contains(password));
-        }
+        const std::optional<QString> failure = waitForFailure(service.enableBiometrics(password));
+        QVERIFY2(failure.has_value(), "enabling without a keyring succeeded");
+        QVERIFY(!failure->isEmpty());
+        QVERIFY(!failure->contains(password));
     }
 
     void disableFailsAndKeepsTheFlag()
     {
         QCoro::waitFor(SettingsStore::instance().setBool(flagKey, true));
         BiometricService service;
-        QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(service.disableBiometrics()));
+        QVERIFY(waitForFailure(service.disableBiometrics()).has_value());
         // The password may still be stored, so the flag must keep saying so.
         QCOMPARE(QCoro::waitFor(service.isBiometricEnabled()), true);
     }
@@ -90,7 +106,7 @@ private Q_SLOTS:
     void readFails()
     {
         BiometricService service;
-        QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(service.getStoredMasterPassword()));
+        QVERIFY(waitForFailure(service.getStoredMasterPassword()).has_value());
     }
 
     void noSystemBus()

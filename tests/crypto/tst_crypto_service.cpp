@@ -58,6 +58,28 @@ QString withCharacterBits(QString text, qsizetype i, int mask)
     return text;
 }
 
+// QCoro 0.8's waitFor never returns when the awaited task ends with an
+// exception (its inner coroutine stops before quitting the loop), so failing
+// tasks are awaited through this and the error is rethrown afterwards.
+template<typename T>
+QCoro::Task<std::exception_ptr> failureOf(QCoro::Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        co_return std::current_exception();
+    }
+    co_return nullptr;
+}
+
+template<typename T>
+void waitAndRethrow(QCoro::Task<T> task)
+{
+    const std::exception_ptr failure = QCoro::waitFor(failureOf(std::move(task)));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 class TestCryptoService : public QObject
@@ -188,7 +210,7 @@ void TestCryptoService::derivationFailureArrivesAsAppError()
     // awaiting caller as the program's own error, not a wrapped one.
     CryptoService crypto;
     try {
-        QCoro::waitFor(crypto.deriveKeyFromPassword(QStringLiteral("pw"), QByteArray()));
+        waitAndRethrow(crypto.deriveKeyFromPassword(QStringLiteral("pw"), QByteArray()));
         QFAIL("the derivation should have failed");
     } catch (const AppError &e) {
         QVERIFY2(e.message().startsWith(QLatin1String("Argon2id: ")), qPrintable(e.message()));
@@ -199,7 +221,7 @@ void TestCryptoService::derivationFailureArrivesAsAppError()
 void TestCryptoService::hashingAnInvalidKeyFails()
 {
     CryptoService crypto;
-    QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(crypto.hashKeyForVerification(VaultKey())));
+    QVERIFY_THROWS_EXCEPTION(AppError, waitAndRethrow(crypto.hashKeyForVerification(VaultKey())));
 }
 
 void TestCryptoService::aesGcmMatchesKnownVectors_data()
@@ -363,7 +385,7 @@ void TestCryptoService::encryptWithInvalidKeyFailsWithoutLogging()
     CryptoService crypto;
     DiagnosticCapture capture;
     try {
-        QCoro::waitFor(crypto.encrypt(QStringLiteral("top secret"), VaultKey()));
+        waitAndRethrow(crypto.encrypt(QStringLiteral("top secret"), VaultKey()));
         QFAIL("encrypt should have failed");
     } catch (const AppError &e) {
         QCOMPARE(e.message(), QStringLiteral("Invalid key length"));

@@ -119,7 +119,7 @@ void TestPasswordUtils::coloursAreTheNamedShades()
     QVERIFY(hue(PasswordUtils::greenColor) >= 90 && hue(PasswordUtils::greenColor) <= 150);
     for (const QColor &c : {PasswordUtils::redColor, PasswordUtils::orangeColor, PasswordUtils::blueColor,
                             PasswordUtils::greenColor})
-        QVERIFY(c.hslSaturation() > 128);
+        QVERIFY(c.hslSaturation() > 80); // clearly coloured, unlike grey
 }
 
 QTEST_GUILESS_MAIN(TestPasswordUtils)

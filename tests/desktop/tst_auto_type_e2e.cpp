@@ -147,15 +147,23 @@ bool setLayout(const QString &layout)
     return QProcess::execute(QStringLiteral("setxkbmap"), {layout}) == 0;
 }
 
-std::optional<QString> performAndWait(const QString &userName, const QString &password)
+// The outcome of perform() as a value: QCoro 0.8's waitFor() never returns
+// when the awaited task throws, so the error is caught inside a coroutine.
+QCoro::Task<std::optional<QString>> performCatching(QString userName, QString password)
 {
     try {
         auto typing = AutoTypeService::instance().perform(userName, password);
-        QCoro::waitFor(typing); // runs the event loop: our windows stay responsive
+        co_await typing;
     } catch (const AppError &error) {
-        return error.message();
+        co_return error.message();
     }
-    return std::nullopt;
+    co_return std::nullopt;
+}
+
+std::optional<QString> performAndWait(const QString &userName, const QString &password)
+{
+    auto outcome = performCatching(userName, password);
+    return QCoro::waitFor(outcome); // runs the event loop: our windows stay responsive
 }
 
 // The vault's own window, in front of the target when typing starts.

@@ -23,15 +23,23 @@ namespace {
 const QString StartFailure = QStringLiteral("No se pudo iniciar el programa ayudante de Auto-Type: ");
 
 // Runs perform() to its end; the error message, or nothing on success.
-std::optional<QString> performAndWait(const QString &userName, const QString &password)
+// The outcome of perform() as a value: QCoro 0.8's waitFor() never returns
+// when the awaited task throws, so the error is caught inside a coroutine.
+QCoro::Task<std::optional<QString>> performCatching(QString userName, QString password)
 {
     try {
         auto typing = AutoTypeService::instance().perform(userName, password);
-        QCoro::waitFor(typing);
+        co_await typing;
     } catch (const AppError &error) {
-        return error.message();
+        co_return error.message();
     }
-    return std::nullopt;
+    co_return std::nullopt;
+}
+
+std::optional<QString> performAndWait(const QString &userName, const QString &password)
+{
+    auto outcome = performCatching(userName, password);
+    return QCoro::waitFor(outcome);
 }
 
 } // namespace

@@ -240,16 +240,19 @@ void TestDatabaseHelper::unusableFileFailsWithoutLoss_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("sqliteMessage");
-    QTest::newRow("not a database") << "not a database" << "file is not a database";
+    QTest::addColumn<bool>("openingFails");
+    QTest::newRow("not a database") << "not a database" << "file is not a database" << true;
     QTest::newRow("version 0 with a table of that name") << "version 0 with a categories table"
-                                                         << "table categories already exists";
-    QTest::newRow("version 1 without tables") << "version 1 without tables" << "no such table: passwords";
+                                                         << "table categories already exists" << true;
+    // Opens fine (version 1 is used unchanged); the listing is what fails.
+    QTest::newRow("version 1 without tables") << "version 1 without tables" << "no such table: passwords" << false;
 }
 
 void TestDatabaseHelper::unusableFileFailsWithoutLoss()
 {
     QFETCH(QString, kind);
     QFETCH(QString, sqliteMessage);
+    QFETCH(bool, openingFails);
     writeFixtureFile(kind);
     QFile file(DatabaseHelper::databasePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -271,10 +274,14 @@ void TestDatabaseHelper::unusableFileFailsWithoutLoss()
         file.close();
     }
 
-    // A failed opening is not kept: once the file is usable, the next call opens it.
-    QVERIFY(QFile::remove(DatabaseHelper::databasePath()));
-    for (const QString &suffix : companionSuffixes)
-        QFile::remove(DatabaseHelper::databasePath() + suffix);
+    if (openingFails) {
+        // A failed opening is not kept: once the file is gone, the next call starts afresh.
+        QVERIFY(QFile::remove(DatabaseHelper::databasePath()));
+        for (const QString &suffix : companionSuffixes)
+            QFile::remove(DatabaseHelper::databasePath() + suffix);
+    } else {
+        await(db().closeAndDeleteDatabase());
+    }
     QCOMPARE(await(db().getAllPasswords()).size(), 0);
 }
 

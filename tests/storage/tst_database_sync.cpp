@@ -210,44 +210,44 @@ void TestDatabaseSync::mergeRules_data()
 
     const QString later = QStringLiteral("2024-05-01T09:30:13.000Z");
     const QString earlier = QStringLiteral("2024-05-01T09:30:12.000Z");
-    for (const QString table : {QStringLiteral("categories"), QStringLiteral("passwords")}) {
-        const auto row = [&table](const char *name) {
-            return &QTest::newRow(qPrintable(table + QStringLiteral(": ") + QLatin1String(name))) << table;
+    for (const QString &table : {QStringLiteral("categories"), QStringLiteral("passwords")}) {
+        const auto row = [&table](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(table + QStringLiteral(": ") + QLatin1String(name))) << table;
         };
-        *row("new") << false << 0 << json(R"({"updated_at": "2024-05-01T09:30:13.000Z"})") << "inserted" << 0;
-        *row("new, deleted") << false << 0 << json(R"({"updated_at": "2024-05-01T09:30:13.000Z", "is_deleted": true})")
+        row("new") << false << 0 << json(R"({"updated_at": "2024-05-01T09:30:13.000Z"})") << "inserted" << 0;
+        row("new, deleted") << false << 0 << json(R"({"updated_at": "2024-05-01T09:30:13.000Z", "is_deleted": true})")
                              << "skipped" << 0;
-        *row("new, is_deleted 1 is not deleted") << false << 0
+        row("new, is_deleted 1 is not deleted") << false << 0
                                                  << json(R"({"updated_at": "2024-05-01T09:30:13.000Z", "is_deleted": 1})")
                                                  << "inserted" << 0;
-        *row("new, is_deleted \"true\" is not deleted") << false << 0
+        row("new, is_deleted \"true\" is not deleted") << false << 0
             << json(R"({"updated_at": "2024-05-01T09:30:13.000Z", "is_deleted": "true"})") << "inserted" << 0;
-        *row("new, is_deleted null") << false << 0
+        row("new, is_deleted null") << false << 0
                                      << json(R"({"updated_at": "2024-05-01T09:30:13.000Z", "is_deleted": null})")
                                      << "inserted" << 0;
-        *row("new, is_deleted false") << false << 0
+        row("new, is_deleted false") << false << 0
                                       << json(R"({"updated_at": "2024-05-01T09:30:13.000Z", "is_deleted": false})")
                                       << "inserted" << 0;
-        *row("later") << true << 0 << QVariantMap{{"updated_at", later}} << "updated" << 0;
-        *row("later, deleted") << true << 0 << QVariantMap{{"updated_at", later}, {"is_deleted", true}} << "updated" << 1;
-        *row("later, live, over a local deletion") << true << 1 << QVariantMap{{"updated_at", later}} << "updated" << 0;
-        *row("later, is_deleted 1 undeletes") << true << 1 << QVariantMap{{"updated_at", later}, {"is_deleted", 1}}
+        row("later") << true << 0 << QVariantMap{{"updated_at", later}} << "updated" << 0;
+        row("later, deleted") << true << 0 << QVariantMap{{"updated_at", later}, {"is_deleted", true}} << "updated" << 1;
+        row("later, live, over a local deletion") << true << 1 << QVariantMap{{"updated_at", later}} << "updated" << 0;
+        row("later, is_deleted 1 undeletes") << true << 1 << QVariantMap{{"updated_at", later}, {"is_deleted", 1}}
                                               << "updated" << 0;
-        *row("equal time") << true << 0 << QVariantMap{{"updated_at", localTime}} << "unchanged" << 0;
-        *row("same instant, other zone") << true << 0
+        row("equal time") << true << 0 << QVariantMap{{"updated_at", localTime}} << "unchanged" << 0;
+        row("same instant, other zone") << true << 0
                                          << QVariantMap{{"updated_at", "2024-05-01T11:30:12.345+02:00"}} << "unchanged" << 0;
-        *row("same instant, six digits") << true << 0
+        row("same instant, six digits") << true << 0
                                          << QVariantMap{{"updated_at", "2024-05-01T09:30:12.345000Z"}} << "unchanged" << 0;
-        *row("older") << true << 0 << QVariantMap{{"updated_at", earlier}} << "unchanged" << 0;
-        *row("older, deleted") << true << 0 << QVariantMap{{"updated_at", earlier}, {"is_deleted", true}}
+        row("older") << true << 0 << QVariantMap{{"updated_at", earlier}} << "unchanged" << 0;
+        row("older, deleted") << true << 0 << QVariantMap{{"updated_at", earlier}, {"is_deleted", true}}
                                << "unchanged" << 0;
-        *row("older in time, later as text") << true << 0
+        row("older in time, later as text") << true << 0
                                              << QVariantMap{{"updated_at", "2024-05-01T10:00:00.000+02:00"}}
                                              << "unchanged" << 0;
-        *row("one microsecond later, smaller as text") << true << 0
+        row("one microsecond later, smaller as text") << true << 0
                                                        << QVariantMap{{"updated_at", "2024-05-01T09:30:12.345001Z"}}
                                                        << "updated" << 0;
-        *row("later, without zone") << true << 0 << QVariantMap{{"updated_at", "2024-05-01 09:30:13"}} << "updated" << 0;
+        row("later, without zone") << true << 0 << QVariantMap{{"updated_at", "2024-05-01 09:30:13"}} << "updated" << 0;
     }
 }
 
@@ -416,7 +416,7 @@ void TestDatabaseSync::hostileMemberNamesRejectBatch_data()
         QStringLiteral("uuid\n"),
         QStringLiteral("nam\u0435"), // Cyrillic e
     };
-    for (const QString table : {QStringLiteral("categories"), QStringLiteral("passwords")})
+    for (const QString &table : {QStringLiteral("categories"), QStringLiteral("passwords")})
         for (const QString &member : hostile)
             QTest::newRow(qPrintable(table + QStringLiteral(": ") + member)) << table << member;
     // A column of the other table is no column of this one.
@@ -454,29 +454,29 @@ void TestDatabaseSync::malformedRecordsRejectBatch_data()
     QTest::addColumn<bool>("hasLocal");
     QTest::addColumn<QVariantMap>("record");
     QTest::addColumn<QString>("message");
-    for (const QString table : {QStringLiteral("categories"), QStringLiteral("passwords")}) {
-        const auto row = [&table](const char *name) {
-            return &QTest::newRow(qPrintable(table + QStringLiteral(": ") + QLatin1String(name))) << table;
+    for (const QString &table : {QStringLiteral("categories"), QStringLiteral("passwords")}) {
+        const auto row = [&table](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(table + QStringLiteral(": ") + QLatin1String(name))) << table;
         };
         QVariantMap noUuid = incomingRecord(table, {{"updated_at", localTime}});
         noUuid.remove(QStringLiteral("uuid"));
-        *row("no uuid") << false << noUuid << "missing uuid";
-        *row("empty uuid") << false << incomingRecord(table, {{"uuid", ""}, {"updated_at", localTime}}) << "missing uuid";
-        *row("numeric uuid") << false << incomingRecord(table, {{"uuid", 5.0}, {"updated_at", localTime}})
+        row("no uuid") << false << noUuid << "missing uuid";
+        row("empty uuid") << false << incomingRecord(table, {{"uuid", ""}, {"updated_at", localTime}}) << "missing uuid";
+        row("numeric uuid") << false << incomingRecord(table, {{"uuid", 5.0}, {"updated_at", localTime}})
                              << "missing uuid";
         QVariantMap noTime = incomingRecord(table, {});
-        *row("no updated_at, new") << false << noTime << "not an ISO-8601 time";
-        *row("no updated_at, existing") << true << noTime << "not an ISO-8601 time";
-        *row("unparsable updated_at, new") << false << incomingRecord(table, {{"updated_at", "yesterday"}})
+        row("no updated_at, new") << false << noTime << "not an ISO-8601 time";
+        row("no updated_at, existing") << true << noTime << "not an ISO-8601 time";
+        row("unparsable updated_at, new") << false << incomingRecord(table, {{"updated_at", "yesterday"}})
                                            << "not an ISO-8601 time";
-        *row("unparsable updated_at, existing") << true << incomingRecord(table, {{"updated_at", "2024-13-01T00:00:00Z"}})
+        row("unparsable updated_at, existing") << true << incomingRecord(table, {{"updated_at", "2024-13-01T00:00:00Z"}})
                                                 << "not an ISO-8601 time";
-        *row("numeric updated_at") << true << incomingRecord(table, {{"updated_at", 1714555812.0}})
+        row("numeric updated_at") << true << incomingRecord(table, {{"updated_at", 1714555812.0}})
                                    << "not an ISO-8601 time";
-        *row("object value") << false
+        row("object value") << false
                              << incomingRecord(table, {{"updated_at", localTime}, {textColumn(table), QVariantMap{{"a", 1}}}})
                              << "not a single value";
-        *row("list value") << true
+        row("list value") << true
                            << incomingRecord(table, {{"updated_at", "2030-01-01T00:00:00Z"},
                                                      {"created_at", QVariantList{1, 2}}})
                            << "not a single value";

@@ -13,6 +13,5 @@ Dialog {
     focus: true
     closePolicy: dialog && dialog.dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
                                               : Popup.NoAutoClose
-    Accessible.name: title
     onClosed: if (dialog) dialog.dismiss()
 }
