@@ -76,15 +76,24 @@ QCoro::Task<> AutoTypeService::perform(QString userName, QString password)
     if (helper.error() == QProcess::FailedToStart)
         failAndBringBack(StartFailurePrefix + helper.errorString());
 
-    QByteArray input = userName.toUtf8();
-    input.append('\n');
-    input.append(password.toUtf8());
-    input.append('\n');
-    const qint64 written = helper.write(input);
-    input.fill('\0');
-    helper.closeWriteChannel();
-    if (written < 0)
-        failAndBringBack(StartFailurePrefix + helper.errorString());
+    // A helper that already ended cannot take the values; its exit status
+    // below says why.
+    if (helper.state() == QProcess::Running) {
+        QByteArray input = userName.toUtf8();
+        input.append('\n');
+        input.append(password.toUtf8());
+        input.append('\n');
+        // Copied into the process buffer (not shared), so wiping ours works.
+        if (helper.write(input.constData(), input.size()) < 0) {
+            inputFailed = true;
+            inputError = helper.errorString();
+        }
+        input.fill('\0');
+        helper.closeWriteChannel();
+    } else {
+        inputFailed = true;
+        inputError = QStringLiteral("the helper ended before reading its input");
+    }
 
     while (helper.state() != QProcess::NotRunning) {
         auto stateChange = qCoro(&helper, &QProcess::stateChanged);

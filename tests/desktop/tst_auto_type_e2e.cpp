@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -207,46 +209,56 @@ private slots:
     void typesIntoThePreviousWindow_data()
     {
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("group");
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QList<quint32>>("absentKeysyms"); // must be missing from the layout
-        QTest::addColumn<QList<quint32>>("presentKeysyms"); // must be in it
+        QTest::addColumn<QList<quint32>>("absentKeysyms"); // checked to be missing from the layout
+        QTest::addColumn<QList<quint32>>("presentKeysyms"); // checked to be in it
+        QTest::addColumn<bool>("borrowsKeys"); // some character needs a temporarily bound key
 
         QTest::newRow("US layout: accents, emoji, letters and signs it lacks")
-            << "us" << QString::fromUtf8("José Muñoz") << QString::fromUtf8("Łódź-€uro-🔐-ñ#1")
+            << "us" << 0 << QString::fromUtf8("José Muñoz") << QString::fromUtf8("Łódź-€uro-🔐-ñ#1")
             << QList<quint32>{0x01b3 /* lstroke */, 0x20ac /* EuroSign */, 0xe9 /* eacute */, 0xf1 /* ntilde */}
-            << QList<quint32>{};
+            << QList<quint32>{} << true;
         QTest::newRow("US layout: shifted symbols")
-            << "us" << "User_Name+1@example.com" << "P@ss W0rd!~{}|\"<>?:%^&*()" << QList<quint32>{}
-            << QList<quint32>{};
-        QTest::newRow("Czech layout: its own letters through their classic keysyms")
-            << "cz" << QString::fromUtf8("ěščřžýáíé") << QString::fromUtf8("Ůů úďťň")
-            << QList<quint32>{} << QList<quint32>{0x1ec /* ecaron */, 0x1b9 /* scaron */, 0x1f9 /* uring */};
+            << "us" << 0 << "User_Name+1@example.com" << "P@ss W0rd!~{}|\"<>?:%^&*()" << QList<quint32>{}
+            << QList<quint32>{} << false;
+        QTest::newRow("Czech layout: its letters through their classic keysyms")
+            << "cz" << 0 << QString::fromUtf8("ěščřžýáíé") << QString::fromUtf8("úů-ýž2")
+            << QList<quint32>{} << QList<quint32>{0x1ec /* ecaron */, 0x1b9 /* scaron */, 0x1f9 /* uring */}
+            << false;
         QTest::newRow("French layout: AZERTY positions, shifted digits")
-            << "fr" << "azerty-qwerty" << QString::fromUtf8("Mot2Passe&é\"'(1")
-            << QList<quint32>{} << QList<quint32>{0xe9 /* eacute */};
+            << "fr" << 0 << "azerty-qwerty" << QString::fromUtf8("Mot2Passe&é\"'(1") << QList<quint32>{}
+            << QList<quint32>{0xe9 /* eacute */} << false;
+        QTest::newRow("second layout group active: QWERTZ")
+            << "us,cz" << 1 << "yz-zy" << QString::fromUtf8("ěščY") << QList<quint32>{}
+            << QList<quint32>{0x1ec /* ecaron */} << false;
         QTest::newRow("German layout: umlauts, and € only on AltGr")
-            << "de" << QString::fromUtf8("Jürgen Straße") << QString::fromUtf8("Größe€ZY") << QList<quint32>{}
-            << QList<quint32>{0xfc /* udiaeresis */, 0xdf /* ssharp */};
-        QTest::newRow("empty user name") << "us" << "" << "only-the-password" << QList<quint32>{}
-                                         << QList<quint32>{};
+            << "de" << 0 << QString::fromUtf8("Jürgen Straße") << QString::fromUtf8("Größe€ZY") << QList<quint32>{}
+            << QList<quint32>{0xfc /* udiaeresis */, 0xdf /* ssharp */} << true;
+        QTest::newRow("empty user name") << "us" << 0 << "" << "only-the-password" << QList<quint32>{}
+                                         << QList<quint32>{} << false;
         QTest::newRow("emoji sequences: variation selector, skin tone, joiner")
-            << "us" << QString::fromUtf8("❤️ 👍🏽") << QString::fromUtf8("👩‍💻✔️") << QList<quint32>{}
-            << QList<quint32>{};
+            << "us" << 0 << QString::fromUtf8("❤️ 👍🏽") << QString::fromUtf8("👩‍💻✔️") << QList<quint32>{}
+            << QList<quint32>{} << true;
         QTest::newRow("more missing characters than free keys")
-            << "us" << QStringLiteral("many") << distinctLettersBeyondSpareKeys() << QList<quint32>{}
-            << QList<quint32>{};
+            << "us" << 0 << QStringLiteral("many") << distinctLettersBeyondSpareKeys() << QList<quint32>{}
+            << QList<quint32>{} << true;
     }
 
     void typesIntoThePreviousWindow()
     {
         QFETCH(QString, layout);
+        QFETCH(int, group);
         QFETCH(QString, userName);
         QFETCH(QString, password);
         QFETCH(QList<quint32>, absentKeysyms);
         QFETCH(QList<quint32>, presentKeysyms);
+        QFETCH(bool, borrowsKeys);
 
         QVERIFY(setLayout(layout));
+        if (group)
+            QVERIFY(lockKeyboardGroup(unsigned(group)));
         for (const quint32 keysym : absentKeysyms)
             QVERIFY2(!layoutHasKeysym(keysym), qPrintable(QString::number(keysym, 16)));
         for (const quint32 keysym : presentKeysyms)
@@ -257,6 +269,8 @@ private slots:
         const auto own = showOwnWindow();
         QVERIFY(QTest::qWaitForWindowActive(own.get()));
 
+        const std::vector<unsigned long> mapBefore = keyboardMapSnapshot();
+        KeyboardMapWatcher mapWatcher;
         const std::optional<QString> error = performAndWait(userName, password);
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
 
@@ -264,6 +278,11 @@ private slots:
         const QByteArray expected = TargetApp::stateFor(userName, password, 0, 1);
         QTRY_COMPARE_WITH_TIMEOUT(target.state(), expected, 10000);
         QVERIFY(!own->isActiveWindow());
+
+        // Keys of the layout are used where it has the character; any key
+        // bound for the occasion is unbound again.
+        QCOMPARE(mapWatcher.sawChange(), borrowsKeys);
+        QVERIFY(keyboardMapSnapshot() == mapBefore);
     }
 
     // Input forms the helper accepts besides the service's own "LF after each

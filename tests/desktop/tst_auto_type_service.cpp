@@ -9,8 +9,6 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

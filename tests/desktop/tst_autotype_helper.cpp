@@ -2,10 +2,14 @@
 // one clear line on standard error that never repeats the values. Runs on a
 // real X display with openbox.
 
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
+#include <vector>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <string.h>
 #include <thread>
 
 namespace {
@@ -17,17 +18,19 @@ using namespace std::chrono_literals;
 // slow targets keep up.
 constexpr auto KeyInterval = 5ms;
 // A client reads a changed keyboard map when it handles the change
-// notification, possibly only when it gets to the keys queued behind it. The
-// binding must therefore stay until the target has consumed those keys, and a
-// new binding must be visible before its key arrives.
+// notification, possibly only when it gets to the keys queued behind it. A
+// bound key must therefore stay bound until the target has handled the keys
+// typed on it: known for sure when the target answers pings, otherwise
+// assumed after a pause.
 constexpr auto MappingSettle = 250ms;
-constexpr auto BindingVisible = 50ms;
+constexpr auto BindingVisible = 20ms;
 
 } // namespace
 
-KeyTypist::KeyTypist(const XConnection &x, KeyGuard guard)
+KeyTypist::KeyTypist(const XConnection &x, KeyGuard guard, CatchUp catchUp)
     : m_x(x)
     , m_guard(std::move(guard))
+    , m_catchUp(std::move(catchUp))
 {
     m_shift = XKeysymToKeycode(m_x.display(), XK_Shift_L);
     if (!m_shift)
@@ -136,6 +139,7 @@ KeyTypist::KeyStroke KeyTypist::borrowSpareKey(KeysymValue keysym, const XConnec
     const KeyCode code = *spare;
     KeySym syms[2] = {KeySym(keysym), KeySym(keysym)};
     XChangeKeyboardMapping(m_x.display(), code, 2, syms, 1);
+    explicit_bzero(syms, sizeof syms);
     m_borrowed.push_back(code);
     XSync(m_x.display(), False);
     reloadMap();
@@ -153,10 +157,12 @@ void KeyTypist::returnBorrowedKeys()
 {
     if (m_borrowed.empty())
         return;
-    const auto readyAt = m_lastBorrowedUse + MappingSettle;
-    const auto now = std::chrono::steady_clock::now();
-    if (readyAt > now)
-        std::this_thread::sleep_for(readyAt - now);
+    if (!m_catchUp || !m_catchUp()) {
+        const auto readyAt = m_lastBorrowedUse + MappingSettle;
+        const auto now = std::chrono::steady_clock::now();
+        if (readyAt > now)
+            std::this_thread::sleep_for(readyAt - now);
+    }
 
     const std::vector<KeySym> empty(std::max(m_spareWidth, 1), NoSymbol);
     for (const KeyCode code : m_borrowed)

@@ -22,8 +22,11 @@ public:
     // Runs before every key; throws to stop typing (focus moved, Caps Lock,
     // interruption) and returns the keyboard state the key is typed under.
     using KeyGuard = std::function<XConnection::KeyboardState()>;
+    // Waits until the target has handled every key typed so far; false when
+    // that cannot be known (a fixed pause is taken instead).
+    using CatchUp = std::function<bool()>;
 
-    KeyTypist(const XConnection &x, KeyGuard guard);
+    KeyTypist(const XConnection &x, KeyGuard guard, CatchUp catchUp);
     ~KeyTypist();
     KeyTypist(const KeyTypist &) = delete;
     KeyTypist &operator=(const KeyTypist &) = delete;
@@ -54,6 +57,7 @@ private:
 
     const XConnection &m_x;
     KeyGuard m_guard;
+    CatchUp m_catchUp;
     XkbDescPtr m_xkb = nullptr;
     KeyCode m_shift = 0;
     bool m_shiftDown = false;

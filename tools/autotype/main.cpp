@@ -66,7 +66,7 @@ int run(SecretInput &input)
         if (!target.hasFocus(window))
             throw Failure(ExitFocusLost, "The target window lost the keyboard focus; typing stopped.");
         return state;
-    });
+    }, [&target, window] { return target.waitUntilCaughtUp(window); });
     typist.typeText(input.userName);
     typist.typeKeysym(XK_Tab);
     typist.typeText(input.password);

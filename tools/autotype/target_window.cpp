@@ -22,6 +22,9 @@ constexpr auto PollInterval = 10ms;
 // Lets the target settle into focus (toolkits move focus to their text
 // field right after activation) before the first key.
 constexpr auto SettleAfterActivation = 100ms;
+// A responsive client answers a ping within milliseconds; a hung one must
+// not keep the keyboard map changed for long.
+constexpr auto PingTimeout = 1500ms;
 
 std::string hostName()
 {
@@ -43,6 +46,8 @@ TargetWindow::TargetWindow(const XConnection &x)
     , m_state(x.atom("_NET_WM_STATE"))
     , m_stateHidden(x.atom("_NET_WM_STATE_HIDDEN"))
     , m_pid(x.atom("_NET_WM_PID"))
+    , m_protocols(x.atom("WM_PROTOCOLS"))
+    , m_ping(x.atom("_NET_WM_PING"))
 {
 }
 
@@ -61,13 +66,21 @@ Window TargetWindow::find() const
                       "(_NET_CLIENT_LIST_STACKING).");
     const auto stacking = m_x.cardinals(m_x.root(), m_clientListStacking);
 
-    // Bottom-to-top order: start just below the active window.
+    // Bottom-to-top order. "Before ours" starts below the topmost window of
+    // the program that started us; the active-window hint can lag behind
+    // when that window has only just been activated. Without a window of
+    // ours (started some other way), it starts below the active window.
     const Window active = activeWindow();
-    auto below = std::find(stacking.rbegin(), stacking.rend(), active);
-    auto candidate = below == stacking.rend() ? stacking.rbegin() : std::next(below);
+    auto anchor = std::find_if(stacking.rbegin(), stacking.rend(),
+                               [this](unsigned long window) { return belongsToLauncher(window); });
+    const bool anchoredOnLauncher = anchor != stacking.rend();
+    if (!anchoredOnLauncher)
+        anchor = std::find(stacking.rbegin(), stacking.rend(), active);
+    auto candidate = anchor == stacking.rend() ? stacking.rbegin() : std::next(anchor);
     for (; candidate != stacking.rend(); ++candidate) {
         const Window window = *candidate;
-        if (window == active || !isTypableWindowType(window) || isHidden(window) || belongsToLauncher(window))
+        if ((!anchoredOnLauncher && window == active) || !isTypableWindowType(window) || isHidden(window)
+            || belongsToLauncher(window))
             continue;
         return window;
     }
@@ -168,4 +181,50 @@ bool TargetWindow::focusInside(Window window) const
 bool TargetWindow::hasFocus(Window window) const
 {
     return activeWindow() == window && focusInside(window);
+}
+
+bool TargetWindow::waitUntilCaughtUp(Window window) const
+{
+    Display *display = m_x.display();
+    Atom *protocols = nullptr;
+    int count = 0;
+    bool answersPings = false;
+    if (XGetWMProtocols(display, window, &protocols, &count)) {
+        answersPings = std::find(protocols, protocols + count, m_ping) != protocols + count;
+        XFree(protocols);
+    }
+    if (!answersPings)
+        return false;
+
+    // Answers go to the root window for clients watching its substructure.
+    if (!m_watchingRoot) {
+        XSelectInput(display, m_x.root(), SubstructureNotifyMask);
+        m_watchingRoot = true;
+    }
+    // A stamp of our own tells our answer from the window manager's.
+    const long stamp = 0x5a000000L + ++m_pingSerial;
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = window;
+    ping.xclient.message_type = m_protocols;
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(m_ping);
+    ping.xclient.data.l[1] = stamp;
+    ping.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &ping);
+    XFlush(display);
+
+    const auto deadline = std::chrono::steady_clock::now() + PingTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == m_protocols
+                && Atom(event.xclient.data.l[0]) == m_ping && event.xclient.data.l[1] == stamp
+                && Window(event.xclient.data.l[2]) == window)
+                return true;
+        }
+        std::this_thread::sleep_for(PollInterval / 2);
+    }
+    return false;
 }

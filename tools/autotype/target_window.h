@@ -9,9 +9,10 @@ class TargetWindow
 public:
     explicit TargetWindow(const XConnection &x);
 
-    // The topmost normal (or dialog) window below the active one in the
-    // window manager's stacking order, skipping the active window itself and
-    // every window of the program that started us. Throws Failure(ExitNoTarget).
+    // The topmost normal (or dialog) window below the program that started
+    // us (or, without a window of it, below the active window) in the window
+    // manager's stacking order, never one of that program's windows.
+    // Throws Failure(ExitNoTarget).
     Window find() const;
 
     // Asks the window manager to activate the window and waits, bounded,
@@ -21,6 +22,12 @@ public:
 
     // The window is still the active one and the keyboard focus is inside it.
     bool hasFocus(Window window) const;
+
+    // Waits, bounded, until the window's client has handled every event sent
+    // to it so far, using the EWMH ping: a client answers in event order, so
+    // its answer means our keys (and the keyboard map changes before them)
+    // are behind it. False when the client does not answer pings.
+    bool waitUntilCaughtUp(Window window) const;
 
 private:
     Window activeWindow() const;
@@ -39,4 +46,8 @@ private:
     Atom m_state;
     Atom m_stateHidden;
     Atom m_pid;
+    Atom m_protocols;
+    Atom m_ping;
+    mutable long m_pingSerial = 0;
+    mutable bool m_watchingRoot = false;
 };

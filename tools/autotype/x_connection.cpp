@@ -11,11 +11,11 @@
 
 namespace {
 
-bool g_errorSeen = false;
-
-int recordError(Display *, XErrorEvent *)
+// Windows can vanish between two requests; a failed request then simply
+// yields no data, instead of Xlib's default of ending the program (which would
+// leave borrowed keys bound).
+int ignoreError(Display *, XErrorEvent *)
 {
-    g_errorSeen = true;
     return 0;
 }
 
@@ -43,7 +43,7 @@ XConnection::XConnection()
                           "auto-type needs X11.");
         throw Failure(ExitNoDisplay, "No X display: DISPLAY is not set.");
     }
-    XSetErrorHandler(recordError);
+    XSetErrorHandler(ignoreError);
     XSetIOErrorHandler(connectionLost);
     m_display = XOpenDisplay(nullptr);
     if (!m_display)
@@ -118,10 +118,3 @@ std::string XConnection::text(Window window, Atom property) const
     return value;
 }
 
-bool XConnection::takeError() const
-{
-    XSync(m_display, False);
-    const bool seen = g_errorSeen;
-    g_errorSeen = false;
-    return seen;
-}

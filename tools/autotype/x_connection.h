@@ -35,10 +35,6 @@ public:
     std::vector<unsigned long> cardinals(Window window, Atom property) const;
     std::string text(Window window, Atom property) const;
 
-    // True when an X error was reported since the last call. Windows can
-    // disappear at any time, so errors are collected instead of aborting.
-    bool takeError() const;
-
 private:
     Display *m_display = nullptr;
     Window m_root = 0;
