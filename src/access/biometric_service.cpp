@@ -89,45 +89,49 @@ void BiometricService::setTimeLimit(std::chrono::milliseconds limit)
 
 QCoro::Task<bool> BiometricService::isSupported()
 {
-    if (!m_fprintd.bus().isConnected())
+    // Only frame-local state after the first wait: the caller may delete
+    // this service meanwhile.
+    const FprintdClient fprintd = m_fprintd;
+    if (!fprintd.bus().isConnected())
         co_return false;
-    QDBusPendingCall deviceCall = m_fprintd.getDefaultDevice();
+    QDBusPendingCall deviceCall = fprintd.getDefaultDevice();
     const QDBusMessage deviceReply = co_await deviceCall;
     const std::optional<QString> devicePath = FprintdClient::devicePathFrom(deviceReply);
     if (!devicePath)
         co_return false;
-    QDBusPendingCall fingersCall = m_fprintd.listEnrolledFingers(*devicePath);
+    QDBusPendingCall fingersCall = fprintd.listEnrolledFingers(*devicePath);
     const QDBusMessage fingersReply = co_await fingersCall;
     co_return FprintdClient::hasEnrolledFingers(fingersReply);
 }
 
 QCoro::Task<bool> BiometricService::authenticate(QString reason)
 {
-    if (g_authenticating || !m_fprintd.bus().isConnected())
+    const FprintdClient fprintd = m_fprintd; // see isSupported
+    if (g_authenticating || !fprintd.bus().isConnected())
         co_return false;
     AuthenticatingFlag running;
-    QDBusPendingCall deviceCall = m_fprintd.getDefaultDevice();
+    QDBusPendingCall deviceCall = fprintd.getDefaultDevice();
     const QDBusMessage deviceReply = co_await deviceCall;
     const std::optional<QString> devicePath = FprintdClient::devicePathFrom(deviceReply);
     if (!devicePath)
         co_return false;
-    auto verifying = _verifyOnDevice(*devicePath, reason);
+    auto verifying = _verifyOnDevice(fprintd, *devicePath, reason);
     const bool matched = co_await verifying;
     co_return matched;
 }
 
-QCoro::Task<bool> BiometricService::_verifyOnDevice(QString devicePath, QString reason)
+QCoro::Task<bool> BiometricService::_verifyOnDevice(FprintdClient fprintd, QString devicePath, QString reason)
 {
-    FprintdVerifySession session(m_fprintd.bus(), FprintdClient::serviceName, g_timeLimit);
+    FprintdVerifySession session(fprintd.bus(), FprintdClient::serviceName, g_timeLimit);
     ShownPrompt prompt(reason, &session);
 
     if (session.isOver())
         co_return false; // cancelled as soon as the prompt appeared
-    QDBusPendingCall claim = m_fprintd.claim(devicePath);
+    QDBusPendingCall claim = fprintd.claim(devicePath);
     auto claimAnswered = session.untilAnswered(claim);
     if (!co_await claimAnswered) {
         // Cancelled (or fprintd gone) while the claim was on its way.
-
+        fprintd.releaseOnceClaimed(claim, devicePath);
         co_return false;
     }
     if (claim.isError())
@@ -135,7 +139,7 @@ QCoro::Task<bool> BiometricService::_verifyOnDevice(QString devicePath, QString 
 
     bool started = false;
     if (!session.isOver() && session.listenToDevice(devicePath)) {
-        QDBusPendingCall start = m_fprintd.verifyStart(devicePath);
+        QDBusPendingCall start = fprintd.verifyStart(devicePath);
         started = true; // stop it even when we gave up before its answer
         auto startAnswered = session.untilAnswered(start);
         if (co_await startAnswered && start.isError()) {
@@ -151,10 +155,10 @@ QCoro::Task<bool> BiometricService::_verifyOnDevice(QString devicePath, QString 
     // itself went away its claim went with it.
     if (!session.serviceVanished()) {
         if (started) {
-            QDBusPendingCall stop = m_fprintd.verifyStop(devicePath);
+            QDBusPendingCall stop = fprintd.verifyStop(devicePath);
             co_await stop;
         }
-        QDBusPendingCall release = m_fprintd.release(devicePath);
+        QDBusPendingCall release = fprintd.release(devicePath);
         co_await release;
     }
     co_return matched;

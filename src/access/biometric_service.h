@@ -57,7 +57,9 @@ public:
     static void setTimeLimit(std::chrono::milliseconds limit);
 
 private:
-    QCoro::Task<bool> _verifyOnDevice(QString devicePath, QString reason);
+    // Static, with its own copy of the client: the screen that asked may be
+    // gone (and this service with it) before the finger is read.
+    static QCoro::Task<bool> _verifyOnDevice(FprintdClient fprintd, QString devicePath, QString reason);
 
     FprintdClient m_fprintd;
     SecureStore m_secureStore;

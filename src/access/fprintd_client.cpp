@@ -14,7 +14,7 @@ QDBusPendingCall FprintdClient::getDefaultDevice() const
 {
     const QDBusMessage message = QDBusMessage::createMethodCall(
         serviceName, managerPath, managerInterface, QStringLiteral("GetDefaultDevice"));
-    return m_bus.asyncCall(message, -1);
+    return m_bus.asyncCall(message, callTimeoutMs);
 }
 
 QDBusPendingCall FprintdClient::listEnrolledFingers(const QString &devicePath) const
@@ -82,5 +82,5 @@ QDBusPendingCall FprintdClient::deviceCall(const QString &devicePath, const QStr
 {
     QDBusMessage message = QDBusMessage::createMethodCall(serviceName, devicePath, deviceInterface, method);
     message.setArguments(arguments);
-    return m_bus.asyncCall(message, -1);
+    return m_bus.asyncCall(message, callTimeoutMs);
 }

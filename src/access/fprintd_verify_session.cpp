@@ -28,7 +28,7 @@ FprintdVerifySession::FprintdVerifySession(QDBusConnection bus, const QString &s
             [this](const QString &, const QString &oldOwner, const QString &) {
                 if (oldOwner.isEmpty())
                     return; // appeared; we hold nothing from an owner we never talked to
-                return;
+                m_vanished = true;
                 end(false);
             });
     m_timeLimit.setSingleShot(true);

@@ -4,3 +4,18 @@ list(APPEND QUARNEL_SOURCES
   access/fprintd_client.h access/fprintd_client.cpp
   access/fprintd_verify_session.h access/fprintd_verify_session.cpp
 )
+list(APPEND QUARNEL_SOURCES
+  access/new_vault_settings.h access/new_vault_settings.cpp
+  access/setup_screen.h access/setup_screen.cpp
+  access/login_screen.h access/login_screen.cpp
+  access/enable_biometrics_dialog.h
+  access/biometric_prompt_dialog.h
+  access/navigator_biometric_prompt.h access/navigator_biometric_prompt.cpp
+)
+list(APPEND QUARNEL_QML
+  access/SetupScreenView.qml
+  access/LoginScreenView.qml
+  access/EnableBiometricsDialogView.qml
+  access/BiometricPromptDialogView.qml
+  access/FingerprintIcon.qml
+)

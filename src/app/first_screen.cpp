@@ -1,5 +1,7 @@
 #include "app/first_screen.h"
 
+#include "access/login_screen.h"
+#include "access/navigator_biometric_prompt.h"
 #include "app/activity_hook.h"
 #include "app/auto_lock_service.h"
 #include "app/navigator.h"
@@ -7,7 +9,8 @@
 
 std::unique_ptr<Screen> createFirstScreen(bool isSetupComplete)
 {
-    Q_UNUSED(isSetupComplete);
+    if (isSetupComplete)
+        return std::make_unique<LoginScreen>();
     return std::make_unique<WelcomeScreen>();
 }
 
@@ -16,4 +19,6 @@ void initializeNavigatorServices(Navigator *navigator, ActivityHook *activityHoo
     AutoLockService &autoLock = AutoLockService::instance();
     autoLock.initialize(navigator);
     QObject::connect(activityHook, &ActivityHook::activity, &autoLock, &AutoLockService::resetTimer);
+    // Fingerprint requests show their prompt above this navigator's screens.
+    installBiometricPrompt(navigator);
 }

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 class FprintdMockBus
 {
 public:
@@ -32,6 +35,7 @@ public:
     // Starts the bus daemon; false (with a reason in error()) when it fails.
     bool startBus()
     {
+        endWithTest(m_bus);
         if (!m_dir.isValid())
             return fail(QStringLiteral("no temporary directory"));
         m_bus.setProgram(QStringLiteral("dbus-daemon"));
@@ -63,6 +67,7 @@ public:
         if (templatePath.isEmpty())
             return fail(QStringLiteral("fprintd_mock.py not found"));
         m_logPath = m_dir.filePath(QStringLiteral("fprintd-%1.log").arg(++m_runs));
+        endWithTest(m_mock);
         m_mock.setProgram(QStringLiteral("/usr/bin/python3"));
         m_mock.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                              QStringLiteral("-t"), templatePath, QStringLiteral("-l"), m_logPath,
@@ -143,6 +148,13 @@ public:
     QString error() const { return m_error; }
 
 private:
+    // A crashed test must not leave the bus or the mock running (they would
+    // also keep ctest waiting on their output).
+    static void endWithTest(QProcess &process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
+
     bool fail(const QString &why)
     {
         m_error = why;

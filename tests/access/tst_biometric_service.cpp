@@ -284,6 +284,23 @@ private Q_SLOTS:
                  (QStringList{"GetDefaultDevice", "Claim", "VerifyStart", "VerifyStop", "Release"}));
     }
 
+    void askingScreenGoneMeanwhile()
+    {
+        // The screen that asked (and its service) may be removed while the
+        // reader waits; the attempt still finishes and frees the reader.
+        QVERIFY(startFprintd(statuses({{"verify-match", true}}, 300)));
+        auto service = std::make_unique<BiometricService>();
+        auto outcome = std::make_shared<std::optional<bool>>();
+        QCoro::Task<> task = authenticateInto(service.get(), reason, outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(m_mock.calls().contains(QStringLiteral("VerifyStart")), 10000);
+        service.reset();
+
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->has_value(), 10000);
+        QCOMPARE(**outcome, true);
+        QCOMPARE(m_mock.calls(),
+                 (QStringList{"GetDefaultDevice", "Claim", "VerifyStart", "VerifyStop", "Release"}));
+    }
+
     void withoutPresenter()
     {
         BiometricService::setPromptPresenter(nullptr);

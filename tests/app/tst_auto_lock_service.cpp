@@ -1,3 +1,4 @@
+#include "access/login_screen.h"
 #include "app/activity_hook.h"
 #include "app/auto_lock_service.h"
 #include "app/first_screen.h"
@@ -134,7 +135,7 @@ void TestAutoLockService::lockClearsScreensAndDialogs()
     QVERIFY(locked.wait(2000));
 
     QCOMPARE(nav.screens().size(), 1);
-    QVERIFY(!nav.top<VaultScreen>());
+    QVERIFY(nav.top<LoginScreen>());
     QVERIFY(nav.dialogs().isEmpty());
     QTRY_VERIFY(answeredNothing);
     QTRY_VERIFY(!details); // the screens holding the key are gone

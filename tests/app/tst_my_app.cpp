@@ -1,3 +1,4 @@
+#include "access/login_screen.h"
 #include "app/activity_hook.h"
 #include "app/my_app.h"
 #include "app/welcome_screen.h"
@@ -17,6 +18,7 @@ class TestMyApp : public QObject
     Q_OBJECT
 private slots:
     void firstScreenWithoutVault();
+    void firstScreenWithVault();
     void privacyCover_data();
     void privacyCover();
     void hiddenWindowIsCovered();
@@ -30,6 +32,14 @@ void TestMyApp::firstScreenWithoutVault()
     app.start();
     QCOMPARE(app.navigator()->screens().size(), 1);
     QVERIFY(app.navigator()->top<WelcomeScreen>());
+}
+
+void TestMyApp::firstScreenWithVault()
+{
+    MyApp app(true);
+    app.start();
+    QCOMPARE(app.navigator()->screens().size(), 1);
+    QVERIFY(app.navigator()->top<LoginScreen>());
 }
 
 void TestMyApp::privacyCover_data()
