@@ -4,6 +4,7 @@
 
 #include <qt6keychain/keychain.h>
 #include <QCoroSignal>
+#include <QTimer>
 
 namespace {
 
@@ -17,6 +18,14 @@ JobType *prepare(const QString &key)
     return job;
 }
 
+// The signal is connected only when the coroutine suspends; a backend that
+// fails inside start() would emit finished() before that and the wait would
+// never end. Starting on the next turn of the event loop avoids the race.
+void startLater(QKeychain::Job *job)
+{
+    QTimer::singleShot(0, job, [job] { job->start(); });
+}
+
 } // namespace
 
 QCoro::Task<void> SecureStore::write(QString key, QString value)
@@ -24,7 +33,7 @@ QCoro::Task<void> SecureStore::write(QString key, QString value)
     auto *job = prepare<QKeychain::WritePasswordJob>(key);
     job->setTextData(value);
     auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
+    startLater(job);
     co_await finished;
     if (job->error() != QKeychain::NoError)
         throw AppError(job->errorString());
@@ -34,7 +43,7 @@ QCoro::Task<std::optional<QString>> SecureStore::read(QString key)
 {
     auto *job = prepare<QKeychain::ReadPasswordJob>(key);
     auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
+    startLater(job);
     co_await finished;
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -47,7 +56,7 @@ QCoro::Task<void> SecureStore::remove(QString key)
 {
     auto *job = prepare<QKeychain::DeletePasswordJob>(key);
     auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
+    startLater(job);
     co_await finished;
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw AppError(job->errorString());

@@ -46,8 +46,8 @@ private Q_SLOTS:
     {
         // Each case starts with nothing stored.
         SecureStore store;
-        QCoro::waitFor(store.remove(secretKey));
-        QCoro::waitFor(SettingsStore::instance().clear());
+        QCOMPARE(waitForFailure(store.remove(secretKey)), std::nullopt);
+        QVERIFY(QCoro::waitFor(SettingsStore::instance().clear()));
         SettingsStore::resetInstanceForTests();
     }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
         BiometricService service;
         QCOMPARE(QCoro::waitFor(service.isBiometricEnabled()), false);
 
-        QCoro::waitFor(service.enableBiometrics(password));
+        QCOMPARE(waitForFailure(service.enableBiometrics(password)), std::nullopt);
 
         QCOMPARE(readSecret(), std::optional<QString>(password));
         QCOMPARE(QCoro::waitFor(service.getStoredMasterPassword()), std::optional<QString>(password));
@@ -84,8 +84,8 @@ private Q_SLOTS:
     void enablingAgainReplacesThePassword()
     {
         BiometricService service;
-        QCoro::waitFor(service.enableBiometrics(QStringLiteral("first password")));
-        QCoro::waitFor(service.enableBiometrics(QStringLiteral("second password")));
+        QCOMPARE(waitForFailure(service.enableBiometrics(QStringLiteral("first password"))), std::nullopt);
+        QCOMPARE(waitForFailure(service.enableBiometrics(QStringLiteral("second password"))), std::nullopt);
         QCOMPARE(QCoro::waitFor(service.getStoredMasterPassword()),
                  std::optional<QString>(QStringLiteral("second password")));
         QCOMPARE(QCoro::waitFor(service.isBiometricEnabled()), true);
@@ -94,9 +94,9 @@ private Q_SLOTS:
     void disableRemovesPasswordAndClearsFlag()
     {
         BiometricService service;
-        QCoro::waitFor(service.enableBiometrics(QStringLiteral("to be removed")));
+        QCOMPARE(waitForFailure(service.enableBiometrics(QStringLiteral("to be removed"))), std::nullopt);
 
-        QCoro::waitFor(service.disableBiometrics());
+        QCOMPARE(waitForFailure(service.disableBiometrics()), std::nullopt);
 
         QCOMPARE(readSecret(), std::nullopt);
         QCOMPARE(QCoro::waitFor(service.getStoredMasterPassword()), std::nullopt);
@@ -107,7 +107,7 @@ private Q_SLOTS:
     void disableWithNothingStored()
     {
         BiometricService service;
-        QCoro::waitFor(service.disableBiometrics());
+        QCOMPARE(waitForFailure(service.disableBiometrics()), std::nullopt);
         QCOMPARE(QCoro::waitFor(service.getStoredMasterPassword()), std::nullopt);
         QCOMPARE(flagOnDisk(), std::optional<bool>(false));
     }
@@ -115,14 +115,14 @@ private Q_SLOTS:
     void clearedSettingsLeaveThePasswordUntilDisabled()
     {
         BiometricService service;
-        QCoro::waitFor(service.enableBiometrics(QStringLiteral("kept after a wipe")));
+        QCOMPARE(waitForFailure(service.enableBiometrics(QStringLiteral("kept after a wipe"))), std::nullopt);
         QCoro::waitFor(SettingsStore::instance().clear());
 
         QCOMPARE(QCoro::waitFor(service.isBiometricEnabled()), false);
         QCOMPARE(QCoro::waitFor(service.getStoredMasterPassword()),
                  std::optional<QString>(QStringLiteral("kept after a wipe")));
 
-        QCoro::waitFor(service.disableBiometrics());
+        QCOMPARE(waitForFailure(service.disableBiometrics()), std::nullopt);
         QCOMPARE(QCoro::waitFor(service.getStoredMasterPassword()), std::nullopt);
     }
 };

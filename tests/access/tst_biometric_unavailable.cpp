@@ -17,25 +17,6 @@ namespace {
 
 const QString flagKey = QString::fromLatin1(SettingsKeys::isBiometricEnabled);
 
-// QCoro 0.8's waitFor never returns when the awaited task throws, so the
-// failure is caught inside a coroutine and handed back as a value.
-template<typename T>
-QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<T> task)
-{
-    try {
-        co_await task;
-    } catch (const AppError &error) {
-        co_return error.message();
-    }
-    co_return std::nullopt;
-}
-
-template<typename T>
-std::optional<QString> waitForFailure(QCoro::Task<T> &&task)
-{
-    return QCoro::waitFor(failureOf(std::move(task)));
-}
-
 class RecordingPrompt : public BiometricPrompt
 {
 public:
