@@ -2,7 +2,9 @@
 // single-field encryption and decryption, and decryption of a 10,000-entry
 // vault (5 fields each) on one thread and over the global thread pool.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-// and read the medians.
+// and read the medians. Threaded cases report real time; their CPU column is
+// the whole process's CPU time (all threads), which stays meaningful when
+// other work shares the cores.
 
 #include "crypto/argon2id_kdf.h"
 #include "crypto/crypto_service.h"
@@ -15,6 +17,7 @@
 #include <argon2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -41,7 +44,7 @@ void BM_DeriveHugePages(benchmark::State &state)
         benchmark::DoNotOptimize(tag.data());
     }
 }
-BENCHMARK(BM_DeriveHugePages)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DeriveHugePages)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 // The production entry point (UTF-8 conversion, key object, wiping).
 void BM_DeriveKeyNow(benchmark::State &state)
@@ -52,7 +55,7 @@ void BM_DeriveKeyNow(benchmark::State &state)
         benchmark::DoNotOptimize(key.data());
     }
 }
-BENCHMARK(BM_DeriveKeyNow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DeriveKeyNow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 // Plain libargon2, memory from malloc: argon2id_hash_raw runs one thread per lane.
 void BM_Argon2idHashRawBare(benchmark::State &state)
@@ -66,7 +69,7 @@ void BM_Argon2idHashRawBare(benchmark::State &state)
         benchmark::DoNotOptimize(tag.data());
     }
 }
-BENCHMARK(BM_Argon2idHashRawBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Argon2idHashRawBare)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 // Plain libargon2 with 2 threads and its own malloc: isolates the arena's share.
 void BM_Argon2idCtxMalloc2Threads(benchmark::State &state)
@@ -93,7 +96,7 @@ void BM_Argon2idCtxMalloc2Threads(benchmark::State &state)
         benchmark::DoNotOptimize(tag.data());
     }
 }
-BENCHMARK(BM_Argon2idCtxMalloc2Threads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Argon2idCtxMalloc2Threads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 void BM_EncryptShortField(benchmark::State &state)
 {
@@ -166,7 +169,9 @@ void BM_DecryptVaultOneThread(benchmark::State &state)
 }
 BENCHMARK(BM_DecryptVaultOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DecryptVaultThreadPool(benchmark::State &state)
+// The obvious form: one mapped call per entry, results collected by
+// QtConcurrent (its result store copies every entry once more).
+void BM_DecryptVaultPoolMapped(benchmark::State &state)
 {
     const VaultKey key = benchKey();
     const QList<Entry> &vault = encryptedVault();
@@ -178,7 +183,32 @@ void BM_DecryptVaultThreadPool(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * vault.size() * 5);
     state.counters["pool_threads"] = QThreadPool::globalInstance()->maxThreadCount();
 }
-BENCHMARK(BM_DecryptVaultThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecryptVaultPoolMapped)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Blocks of entries decrypted in place into a list sized up front: no result
+// store, no second copy.
+void BM_DecryptVaultPoolBlocks(benchmark::State &state)
+{
+    const VaultKey key = benchKey();
+    const QList<Entry> &vault = encryptedVault();
+    constexpr qsizetype blockSize = 250;
+    QList<qsizetype> blockStarts;
+    for (qsizetype start = 0; start < vault.size(); start += blockSize)
+        blockStarts.append(start);
+    for (auto _ : state) {
+        QList<Entry> plain(vault.size());
+        Entry *out = plain.data(); // detached once, before the threads write
+        QtConcurrent::blockingMap(blockStarts, [&vault, &key, out](qsizetype start) {
+            const qsizetype end = std::min(start + blockSize, vault.size());
+            for (qsizetype i = start; i < end; ++i)
+                out[i] = decryptEntry(vault[i], key);
+        });
+        benchmark::DoNotOptimize(plain.data());
+    }
+    state.SetItemsProcessed(state.iterations() * vault.size() * 5);
+    state.counters["pool_threads"] = QThreadPool::globalInstance()->maxThreadCount();
+}
+BENCHMARK(BM_DecryptVaultPoolBlocks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

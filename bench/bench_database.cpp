@@ -144,38 +144,55 @@ void freshDatabase()
     await(db().database());
 }
 
-// addPassword x 10,000, each awaited before the next: one transaction each.
-void BM_AddPassword_Sequential(benchmark::State &state)
+// As a screen does it: one coroutine awaiting each insert before the next.
+QCoro::Task<void> addOneByOne(const QList<PasswordRecord> *entries)
+{
+    for (const PasswordRecord &e : *entries) {
+        auto adding = db().addPassword(e, benchKey());
+        benchmark::DoNotOptimize(co_await adding);
+    }
+}
+
+// All calls started at once (as an import could), then awaited in order.
+QCoro::Task<void> addAllThenAwait(const QList<PasswordRecord> *entries)
+{
+    std::vector<QCoro::Task<qint64>> tasks;
+    tasks.reserve(entries->size());
+    for (const PasswordRecord &e : *entries)
+        tasks.push_back(db().addPassword(e, benchKey()));
+    for (auto &t : tasks)
+        benchmark::DoNotOptimize(co_await t);
+}
+
+QList<PasswordRecord> plainEntries()
 {
     QList<PasswordRecord> entries;
     for (int i = 0; i < rowCount; ++i)
         entries.append(plainEntry(i));
+    return entries;
+}
+
+// addPassword x 10,000: each its own statement, so its own transaction.
+void BM_AddPassword_Sequential(benchmark::State &state)
+{
+    const QList<PasswordRecord> entries = plainEntries();
     for (auto _ : state) {
         state.PauseTiming();
         freshDatabase();
         state.ResumeTiming();
-        for (const PasswordRecord &e : entries)
-            benchmark::DoNotOptimize(await(db().addPassword(e, benchKey())));
+        await(addOneByOne(&entries));
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
-// The same 10,000 calls started at once (as an import could), awaited after.
 void BM_AddPassword_Pipelined(benchmark::State &state)
 {
-    QList<PasswordRecord> entries;
-    for (int i = 0; i < rowCount; ++i)
-        entries.append(plainEntry(i));
+    const QList<PasswordRecord> entries = plainEntries();
     for (auto _ : state) {
         state.PauseTiming();
         freshDatabase();
         state.ResumeTiming();
-        std::vector<QCoro::Task<qint64>> tasks;
-        tasks.reserve(rowCount);
-        for (const PasswordRecord &e : entries)
-            tasks.push_back(db().addPassword(e, benchKey()));
-        for (auto &t : tasks)
-            benchmark::DoNotOptimize(await(std::move(t)));
+        await(addAllThenAwait(&entries));
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
@@ -267,15 +284,17 @@ void BM_RawInsert_JournalMode(benchmark::State &state)
 
 } // namespace
 
+// Wall time is what the user waits; process CPU time (both threads) shows
+// the work itself when the machine is shared.
 BENCHMARK(BM_AddPassword_Sequential)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_AddPassword_Pipelined)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_GetAllPasswords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_GetAllPasswords)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ApplyServerChanges)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_RawInsert_JournalMode)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)
 {

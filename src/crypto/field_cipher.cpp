@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace FieldCipher {
 namespace {
@@ -17,18 +19,45 @@ namespace {
 constexpr qsizetype nonceTextLength = StrictBase64::encodedLength(NonceSize);
 constexpr qsizetype tagTextLength = StrictBase64::encodedLength(TagSize);
 
-// One AES-256-GCM context per thread, set up once; later calls only load the
-// key and nonce. Freed (and wiped by OpenSSL) when the thread ends.
+// One AES-256-GCM context per thread, set up once. Loading a key costs more
+// than decrypting a short field (key expansion and the GHASH tables), so the
+// context keeps the key it last loaded and later calls with the same key only
+// load the nonce. The copy of the key is no more than the context's key
+// schedule already holds; both are wiped when the thread ends.
 struct ThreadCipher
 {
     EVP_CIPHER_CTX *ctx = nullptr;
-    ~ThreadCipher() { EVP_CIPHER_CTX_free(ctx); }
+    unsigned char loadedKey[VaultKey::Size];
+    bool hasKey = false;
+
+    ~ThreadCipher()
+    {
+        OPENSSL_cleanse(loadedKey, sizeof loadedKey);
+        EVP_CIPHER_CTX_free(ctx);
+    }
 };
 thread_local ThreadCipher t_cipher;
 
-EVP_CIPHER_CTX *threadContext()
+// Word-wise OR of XORs over all 32 bytes: no early exit, and cheaper than a
+// byte loop on this per-field path.
+bool sameKeyBytes(const unsigned char *a, const unsigned char *b)
 {
-    if (t_cipher.ctx == nullptr) {
+    std::uint64_t diff = 0;
+    for (int i = 0; i < VaultKey::Size; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
+
+// Readies this thread's context for one operation under key with nonce;
+// nullptr on a library failure.
+EVP_CIPHER_CTX *prepare(const VaultKey &key, const unsigned char *nonce, bool encrypt)
+{
+    ThreadCipher &tc = t_cipher;
+    if (tc.ctx == nullptr) {
         EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
         if (ctx == nullptr)
             return nullptr;
@@ -36,9 +65,18 @@ EVP_CIPHER_CTX *threadContext()
             EVP_CIPHER_CTX_free(ctx);
             return nullptr;
         }
-        t_cipher.ctx = ctx;
+        tc.ctx = ctx;
     }
-    return t_cipher.ctx;
+    const bool sameKey = tc.hasKey && sameKeyBytes(tc.loadedKey, key.data());
+    if (sameKey)
+        return EVP_CipherInit_ex2(tc.ctx, nullptr, nullptr, nonce, encrypt ? 1 : 0, nullptr) == 1 ? tc.ctx : nullptr;
+
+    tc.hasKey = false;
+    if (EVP_CipherInit_ex2(tc.ctx, nullptr, key.data(), nonce, encrypt ? 1 : 0, nullptr) != 1)
+        return nullptr;
+    std::memcpy(tc.loadedKey, key.data(), VaultKey::Size);
+    tc.hasKey = true;
+    return tc.ctx;
 }
 
 [[noreturn]] void libraryFailure()
@@ -77,16 +115,14 @@ QString seal(QByteArrayView plain, const VaultKey &key, const unsigned char *non
         throw AppError(QStringLiteral("Invalid key length"));
     if (plain.size() > INT_MAX - 16)
         throw AppError(QStringLiteral("Texto demasiado largo para cifrar"));
-    EVP_CIPHER_CTX *ctx = threadContext();
-    if (ctx == nullptr)
-        libraryFailure();
 
     const int length = int(plain.size());
     PlainBuffer ciphertext(length);
     unsigned char tag[TagSize];
     int written = 0;
     int finalWritten = 0;
-    if (EVP_EncryptInit_ex2(ctx, nullptr, key.data(), nonce, nullptr) != 1)
+    EVP_CIPHER_CTX *ctx = prepare(key, nonce, true);
+    if (ctx == nullptr)
         libraryFailure();
     if (length > 0
         && EVP_EncryptUpdate(ctx, ciphertext.data(), &written,
@@ -143,13 +179,11 @@ Failure open(QStringView text, const VaultKey &key, PlainBuffer &plain)
     if (!key.isValid())
         return Failure::KeyLength;
 
-    EVP_CIPHER_CTX *ctx = threadContext();
+    EVP_CIPHER_CTX *ctx = prepare(key, nonce, false);
     if (ctx == nullptr)
         return Failure::Library;
     int written = 0;
     int finalWritten = 0;
-    if (EVP_DecryptInit_ex2(ctx, nullptr, key.data(), nonce, nullptr) != 1)
-        return Failure::Library;
     // Decrypt in place: the decoded ciphertext buffer becomes the plain text.
     if (cipherLength > 0
         && EVP_DecryptUpdate(ctx, plain.data(), &written, plain.data(), int(cipherLength)) != 1)

@@ -5,7 +5,6 @@
 #include "storage/sync_merge.h"
 
 #include <QCoreApplication>
-#include <QCoroFuture>
 
 namespace {
 
@@ -51,63 +50,63 @@ QString DatabaseHelper::databasePath()
 
 QCoro::Task<void> DatabaseHelper::database()
 {
-    auto done = m_thread->post<void>([](VaultDatabase &db) { db.connection(); });
+    auto done = m_thread->post([](VaultDatabase &db) { db.connection(); });
     co_await done;
 }
 
 QCoro::Task<QList<CategoryRecord>> DatabaseHelper::getAllCategories()
 {
-    auto rows = m_thread->post<QList<CategoryRecord>>([](VaultDatabase &db) { return db.getAllCategories(); });
+    auto rows = m_thread->post([](VaultDatabase &db) { return db.getAllCategories(); });
     co_return co_await rows;
 }
 
 QCoro::Task<QList<PasswordRecord>> DatabaseHelper::getAllPasswords()
 {
-    auto rows = m_thread->post<QList<PasswordRecord>>([](VaultDatabase &db) { return db.getAllPasswords(); });
+    auto rows = m_thread->post([](VaultDatabase &db) { return db.getAllPasswords(); });
     co_return co_await rows;
 }
 
 QCoro::Task<qint64> DatabaseHelper::addCategory(QString name, VaultKey key)
 {
-    auto id = m_thread->post<qint64>([name, key](VaultDatabase &db) { return db.addCategory(name, key); });
+    auto id = m_thread->post([name, key](VaultDatabase &db) { return db.addCategory(name, key); });
     co_return co_await id;
 }
 
 QCoro::Task<int> DatabaseHelper::updateCategory(qint64 id, QString name, VaultKey key)
 {
-    auto changed = m_thread->post<int>(
+    auto changed = m_thread->post(
         [id, name, key](VaultDatabase &db) { return db.updateCategory(id, name, key); });
     co_return co_await changed;
 }
 
 QCoro::Task<int> DatabaseHelper::deleteCategory(qint64 id)
 {
-    auto changed = m_thread->post<int>([id](VaultDatabase &db) { return db.deleteCategory(id); });
+    auto changed = m_thread->post([id](VaultDatabase &db) { return db.deleteCategory(id); });
     co_return co_await changed;
 }
 
 QCoro::Task<qint64> DatabaseHelper::addPassword(PasswordRecord entry, VaultKey key)
 {
-    auto id = m_thread->post<qint64>([entry, key](VaultDatabase &db) { return db.addPassword(entry, key); });
+    auto id = m_thread->post([entry, key](VaultDatabase &db) { return db.addPassword(entry, key); });
     co_return co_await id;
 }
 
 QCoro::Task<int> DatabaseHelper::updatePassword(qint64 id, PasswordRecord entry, VaultKey key)
 {
-    auto changed = m_thread->post<int>(
+    auto changed = m_thread->post(
         [id, entry, key](VaultDatabase &db) { return db.updatePassword(id, entry, key); });
     co_return co_await changed;
 }
 
 QCoro::Task<int> DatabaseHelper::deletePassword(qint64 id)
 {
-    auto changed = m_thread->post<int>([id](VaultDatabase &db) { return db.deletePassword(id); });
+    auto changed = m_thread->post([id](VaultDatabase &db) { return db.deletePassword(id); });
     co_return co_await changed;
 }
 
 QCoro::Task<void> DatabaseHelper::closeAndDeleteDatabase()
 {
-    auto done = m_thread->post<void>([](VaultDatabase &db) { db.closeAndDeleteDatabase(); });
+    auto done = m_thread->post([](VaultDatabase &db) { db.closeAndDeleteDatabase(); });
     try {
         co_await done;
     } catch (...) {
@@ -117,14 +116,14 @@ QCoro::Task<void> DatabaseHelper::closeAndDeleteDatabase()
 
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getPasswordChangesSince(QString since)
 {
-    auto records = m_thread->post<QList<QVariantMap>>(
+    auto records = m_thread->post(
         [since](VaultDatabase &db) { return passwordChangesSince(db.connection(), since); });
     co_return co_await records;
 }
 
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getCategoryChangesSince(QString since)
 {
-    auto records = m_thread->post<QList<QVariantMap>>(
+    auto records = m_thread->post(
         [since](VaultDatabase &db) { return categoryChangesSince(db.connection(), since); });
     co_return co_await records;
 }
@@ -132,7 +131,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getCategoryChangesSince(QString 
 QCoro::Task<void> DatabaseHelper::applyServerChanges(QList<QVariantMap> categoryChanges,
                                                      QList<QVariantMap> passwordChanges)
 {
-    auto done = m_thread->post<void>([categoryChanges, passwordChanges](VaultDatabase &db) {
+    auto done = m_thread->post([categoryChanges, passwordChanges](VaultDatabase &db) {
         mergeServerChanges(db.connection(), categoryChanges, passwordChanges);
     });
     co_await done;

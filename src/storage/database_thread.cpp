@@ -1,5 +1,11 @@
 #include "storage/database_thread.h"
 
+QObject *DatabaseThreadDetail::resumeContextOfCurrentThread()
+{
+    thread_local std::unique_ptr<QObject> context(new QObject);
+    return context.get();
+}
+
 DatabaseThread::DatabaseThread()
     : m_receiver(new QObject)
 {

@@ -7,22 +7,25 @@
 #include <QSqlRecord>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // SQLite gives its -wal, -shm and -journal files the mode of the database
-// file, so creating the file ourselves with 0600 covers all of them.
+// file, so creating the file ourselves with 0600 covers all of them. An
+// existing file keeps its content; only its mode is narrowed. Anything that
+// is not a regular file is left for SQLite to report.
 void createPrivateFile(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    // An existing file keeps its content; only its mode is narrowed.
-    QFile::setPermissions(path, ownerOnly);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 } // namespace
@@ -127,10 +130,29 @@ QVariant SqlConnection::selectValue(const QString &sql, const QVariantList &args
     return value;
 }
 
-void SqlConnection::begin()
+std::optional<QVariant> SqlConnection::selectFirst(const QString &sql, const QVariantList &args)
 {
-    if (!m_db.transaction())
-        fail(m_db.lastError());
+    QSqlQuery &query = exec(sql, args);
+    std::optional<QVariant> value;
+    if (query.next())
+        value = query.isNull(0) ? QVariant() : query.value(0);
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        fail(error);
+    return value;
+}
+
+void SqlConnection::begin(bool immediate)
+{
+    if (!immediate) {
+        if (!m_db.transaction())
+            fail(m_db.lastError());
+        return;
+    }
+    // QSqlDatabase only knows the deferred form.
+    QSqlQuery &query = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    query.finish();
 }
 
 void SqlConnection::commit()

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // One open SQLite connection with a cache of prepared statements. Lives and
 // is used on one thread only (the database thread). Every failure is thrown
@@ -36,8 +37,11 @@ public:
     QList<QVariantMap> selectRows(const QString &sql, const QVariantList &args = {});
     // First column of the first row, or an empty QVariant.
     QVariant selectValue(const QString &sql, const QVariantList &args = {});
+    // First column of the first row; nothing when there is no row.
+    std::optional<QVariant> selectFirst(const QString &sql, const QVariantList &args = {});
 
-    void begin();
+    // immediate: take the write lock at once (for a read-then-write batch).
+    void begin(bool immediate = false);
     void commit();
     void rollback() noexcept;
 
@@ -55,7 +59,10 @@ private:
 class SqlTransaction
 {
 public:
-    explicit SqlTransaction(SqlConnection &connection) : m_connection(connection) { m_connection.begin(); }
+    explicit SqlTransaction(SqlConnection &connection, bool immediate = false) : m_connection(connection)
+    {
+        m_connection.begin(immediate);
+    }
     ~SqlTransaction()
     {
         if (!m_done)

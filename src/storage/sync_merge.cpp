@@ -113,69 +113,102 @@ struct Candidate
 
 struct Statement
 {
-    QString sql;
+    QString sql; // shared with the builder's copy
     QVariantList args;
 };
 
-Statement insertStatement(const Table &table, const QVariantMap &record)
+// Builds the merge's statements from the table's own column names only; the
+// text of each shape (which columns a record carries) is made once.
+class StatementBuilder
 {
-    QStringList columns;
-    QStringList marks;
-    Statement statement;
-    for (const QString &column : table.columns) {
-        const auto it = record.constFind(column);
-        if (it == record.constEnd())
-            continue;
-        columns.append(column);
-        marks.append(QStringLiteral("?"));
-        statement.args.append(bindable(it.value()));
-    }
-    statement.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    return statement;
-}
+public:
+    explicit StatementBuilder(const Table &table) : m_table(table) {}
 
-Statement updateStatement(const Table &table, const QVariantMap &record)
-{
-    QStringList assignments;
-    Statement statement;
-    for (const QString &column : table.columns) {
-        const auto it = record.constFind(column);
-        if (it == record.constEnd())
-            continue;
-        assignments.append(column + QStringLiteral(" = ?"));
-        statement.args.append(bindable(it.value()));
+    Statement insert(const QVariantMap &record)
+    {
+        Statement statement;
+        const quint32 shape = collect(record, &statement.args);
+        auto it = m_inserts.constFind(shape);
+        if (it == m_inserts.constEnd()) {
+            QStringList columns;
+            QStringList marks;
+            for (int i = 0; i < m_table.columns.size(); ++i) {
+                if (shape & (1u << i)) {
+                    columns.append(m_table.columns.at(i));
+                    marks.append(QStringLiteral("?"));
+                }
+            }
+            it = m_inserts.insert(shape, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(m_table.name, columns.join(QStringLiteral(", ")),
+                                                  marks.join(QStringLiteral(", "))));
+        }
+        statement.sql = it.value();
+        return statement;
     }
-    statement.sql = QStringLiteral("UPDATE %1 SET %2 WHERE uuid = ?")
-                        .arg(table.name, assignments.join(QStringLiteral(", ")));
-    statement.args.append(record.value(uuidKey));
-    return statement;
-}
 
-// Looks every uuid up on the committed tables (not through the batch, so two
-// records with one new uuid both become inserts), then commits the batch.
+    Statement update(const QVariantMap &record)
+    {
+        Statement statement;
+        const quint32 shape = collect(record, &statement.args);
+        statement.args.append(record.value(uuidKey));
+        auto it = m_updates.constFind(shape);
+        if (it == m_updates.constEnd()) {
+            QStringList assignments;
+            for (int i = 0; i < m_table.columns.size(); ++i) {
+                if (shape & (1u << i))
+                    assignments.append(m_table.columns.at(i) + QStringLiteral(" = ?"));
+            }
+            it = m_updates.insert(shape, QStringLiteral("UPDATE %1 SET %2 WHERE uuid = ?")
+                                             .arg(m_table.name, assignments.join(QStringLiteral(", "))));
+        }
+        statement.sql = it.value();
+        return statement;
+    }
+
+private:
+    // Values of the columns the record carries, in table order.
+    quint32 collect(const QVariantMap &record, QVariantList *args) const
+    {
+        quint32 shape = 0;
+        args->reserve(m_table.columns.size() + 1);
+        for (int i = 0; i < m_table.columns.size(); ++i) {
+            const auto it = record.constFind(m_table.columns.at(i));
+            if (it == record.constEnd())
+                continue;
+            shape |= 1u << i;
+            args->append(bindable(it.value()));
+        }
+        return shape;
+    }
+
+    const Table &m_table;
+    QHash<quint32, QString> m_inserts;
+    QHash<quint32, QString> m_updates;
+};
+
+// Looks every uuid up on the committed rows (not through the batch, so two
+// records with one new uuid both become inserts), then runs the batch. All
+// of it inside the caller's transaction, which the batch commits or not.
 void mergeBatch(SqlConnection &db, const Table &table, const QList<Candidate> &candidates)
 {
     const QString lookupSql = QStringLiteral("SELECT updated_at FROM %1 WHERE uuid = ?").arg(table.name);
+    StatementBuilder builder(table);
     QList<Statement> batch;
     batch.reserve(candidates.size());
     for (const Candidate &candidate : candidates) {
         const QVariantMap &record = candidate.record;
-        const QList<QVariantMap> local = db.selectRows(lookupSql, {record.value(uuidKey)});
-        if (local.isEmpty()) {
+        const std::optional<QVariant> localUpdatedAt = db.selectFirst(lookupSql, {record.value(uuidKey)});
+        if (!localUpdatedAt) {
             if (record.value(isDeletedKey).toInt() == 0)
-                batch.append(insertStatement(table, record));
+                batch.append(builder.insert(record));
             continue;
         }
-        const std::optional<TimePoint> localTime =
-            parseTimestamp(local.first().value(updatedAtKey).toString());
+        const std::optional<TimePoint> localTime = parseTimestamp(localUpdatedAt->toString());
         if (!localTime || candidate.updatedAt > *localTime)
-            batch.append(updateStatement(table, record));
+            batch.append(builder.update(record));
     }
-    SqlTransaction transaction(db);
     for (const Statement &statement : batch)
         db.write(statement.sql, statement.args);
-    transaction.commit();
 }
 
 void mergeCategories(SqlConnection &db, const QList<QVariantMap> &incoming)
@@ -194,7 +227,11 @@ void mergeCategories(SqlConnection &db, const QList<QVariantMap> &incoming)
         candidate.updatedAt = validate(table, record);
         candidates.append(std::move(candidate));
     }
+    // The lookups read under the same lock the batch then writes with; no
+    // other writer can slip in between.
+    SqlTransaction transaction(db, true);
     mergeBatch(db, table, candidates);
+    transaction.commit();
 }
 
 void mergePasswords(SqlConnection &db, const QList<QVariantMap> &incoming)
@@ -215,6 +252,7 @@ void mergePasswords(SqlConnection &db, const QList<QVariantMap> &incoming)
         candidates.append(std::move(candidate));
     }
 
+    SqlTransaction transaction(db, true);
     // The category batch is committed by now, so its new rows are found.
     QHash<QString, QVariant> categoryIds;
     const QString categorySql = QStringLiteral("SELECT id FROM categories WHERE uuid = ?");
@@ -223,13 +261,12 @@ void mergePasswords(SqlConnection &db, const QList<QVariantMap> &incoming)
             continue;
         const QString uuid = candidate.categoryUuid.toString();
         auto it = categoryIds.constFind(uuid);
-        if (it == categoryIds.constEnd()) {
-            const QList<QVariantMap> rows = db.selectRows(categorySql, {candidate.categoryUuid});
-            it = categoryIds.insert(uuid, rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("id")));
-        }
+        if (it == categoryIds.constEnd())
+            it = categoryIds.insert(uuid, db.selectFirst(categorySql, {candidate.categoryUuid}).value_or(QVariant()));
         candidate.record.insert(categoryIdKey, it.value());
     }
     mergeBatch(db, table, candidates);
+    transaction.commit();
 }
 
 } // namespace

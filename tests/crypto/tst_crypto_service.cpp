@@ -7,8 +7,10 @@
 
 #include <QCryptographicHash>
 #include <cstring>
+#include <exception>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtTest>
 #include <QCoroTask>
 
@@ -61,23 +63,28 @@ QString withCharacterBits(QString text, qsizetype i, int mask)
 // QCoro 0.8's waitFor never returns when the awaited task ends with an
 // exception (its inner coroutine stops before quitting the loop), so failing
 // tasks are awaited through this and the error is rethrown afterwards.
+struct Outcome
+{
+    std::exception_ptr failure;
+};
+
 template<typename T>
-QCoro::Task<std::exception_ptr> failureOf(QCoro::Task<T> task)
+QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task)
 {
     try {
         co_await task;
     } catch (...) {
-        co_return std::current_exception();
+        co_return Outcome{std::current_exception()};
     }
-    co_return nullptr;
+    co_return Outcome{};
 }
 
 template<typename T>
 void waitAndRethrow(QCoro::Task<T> task)
 {
-    const std::exception_ptr failure = QCoro::waitFor(failureOf(std::move(task)));
-    if (failure)
-        std::rethrow_exception(failure);
+    const Outcome outcome = QCoro::waitFor(outcomeOf(std::move(task)));
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
 }
 
 } // namespace
@@ -109,6 +116,8 @@ private slots:
     void roundTripKeepsTextExactly();
     void encryptWithInvalidKeyFailsWithoutLogging();
     void wrongKeyGivesFallbackAndOneLine();
+    void alternatingKeysOnOneThread();
+    void concurrentCallsOnThePool();
     void malformedTextGivesFallbackAndOneLine_data();
     void malformedTextGivesFallbackAndOneLine();
     void everyAlteredCharacterIsRejected();
@@ -247,7 +256,7 @@ void TestCryptoService::aesGcmMatchesKnownVectors_data()
                                "1c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aafd255")
         << QByteArray::fromHex("522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa"
                                "8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a0abcc9f662898015ad")
-        << QByteArray::fromHex("b094dac5d93471bdec1f502270e3cc6c");
+        << QByteArray::fromHex("b094dac5d93471bdec1a502270e3cc6c");
 }
 
 void TestCryptoService::aesGcmMatchesKnownVectors()
@@ -408,6 +417,42 @@ void TestCryptoService::wrongKeyGivesFallbackAndOneLine()
     capture.clear();
     QCOMPARE(QCoro::waitFor(crypto.decrypt(text, VaultKey())), failureText);
     QCOMPARE(capture.lines(), QStringList{QStringLiteral("Error al descifrar: Exception: Invalid key length")});
+}
+
+void TestCryptoService::alternatingKeysOnOneThread()
+{
+    // A thread's cipher context keeps the last key it loaded; every switch of
+    // key, in either direction, must still use the key of the call.
+    const VaultKey a = fixedKey(1), b = fixedKey(2);
+    const QString underA = CryptoService::encryptNow(QStringLiteral("for a"), a);
+    const QString underB = CryptoService::encryptNow(QStringLiteral("for b"), b);
+    const QString underA2 = CryptoService::encryptNow(QStringLiteral("again a"), a);
+    DiagnosticCapture capture;
+    QCOMPARE(CryptoService::decryptNow(underB, a), failureText);
+    QCOMPARE(CryptoService::decryptNow(underA, a), QStringLiteral("for a"));
+    QCOMPARE(CryptoService::decryptNow(underA2, b), failureText);
+    QCOMPARE(CryptoService::decryptNow(underB, b), QStringLiteral("for b"));
+    QCOMPARE(CryptoService::decryptNow(underA2, a), QStringLiteral("again a"));
+    QCOMPARE(CryptoService::decryptNow(underB, VaultKey::fromBytes(QByteArray(reinterpret_cast<const char *>(b.data()), 32))),
+             QStringLiteral("for b"));
+    QCOMPARE(capture.lines(), (QStringList{authLine, authLine}));
+}
+
+void TestCryptoService::concurrentCallsOnThePool()
+{
+    const VaultKey a = fixedKey(1), b = fixedKey(2);
+    QList<QPair<QString, QString>> fields; // plain, encrypted
+    for (int i = 0; i < 4000; ++i) {
+        const QString plain = QStringLiteral("campo %1 ✓").arg(i);
+        fields.append({plain, CryptoService::encryptNow(plain, i % 2 ? a : b)});
+    }
+    const QList<QString> decrypted = QtConcurrent::blockingMapped<QList<QString>>(
+        fields, [a, b](const QPair<QString, QString> &f) {
+            const int i = f.first.section(u' ', 1, 1).toInt();
+            return CryptoService::decryptNow(f.second, i % 2 ? a : b);
+        });
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(decrypted[i], fields[i].first);
 }
 
 void TestCryptoService::malformedTextGivesFallbackAndOneLine_data()

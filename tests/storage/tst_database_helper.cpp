@@ -97,6 +97,7 @@ private slots:
 
     void fileLivesPrivatelyInAppData();
     void newFileHasSchemaVersionOne();
+    void connectionBelongsToDatabaseThread();
     void existingFileIsKept_data();
     void existingFileIsKept();
     void unusableFileFailsWithoutLoss_data();
@@ -200,6 +201,15 @@ void TestDatabaseHelper::newFileHasSchemaVersionOne()
     // The reference is not enforced: an entry may name a category that does not exist.
     const qint64 id = await(db().addPassword(entry(QStringLiteral("orphan"), 999), m_key));
     QCOMPARE(raw.value(QStringLiteral("SELECT category_id FROM passwords WHERE id = ?"), {id}).toInt(), 999);
+}
+
+void TestDatabaseHelper::connectionBelongsToDatabaseThread()
+{
+    await(db().database());
+    // The one connection exists, but not for this (the caller's) thread.
+    QVERIFY(QSqlDatabase::contains(QStringLiteral("quarnel-vault")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not belong to the calling thread"));
+    QVERIFY(!QSqlDatabase::database(QStringLiteral("quarnel-vault"), false).isValid());
 }
 
 void TestDatabaseHelper::existingFileIsKept_data()

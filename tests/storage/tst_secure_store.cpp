@@ -5,6 +5,23 @@
 #include <QDirIterator>
 #include <QTest>
 
+namespace {
+
+// QCoro's waitFor does not return when the awaited task throws after it
+// suspended, so failures are turned into values inside a coroutine.
+template<typename T>
+QCoro::Task<QString> failureOf(QCoro::Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (const AppError &error) {
+        co_return error.message().isEmpty() ? QStringLiteral("(no message)") : error.message();
+    }
+    co_return QString();
+}
+
+} // namespace
+
 // With a real gnome-keyring in a private D-Bus session (or, in
 // keyringMissing, with no session bus at all).
 class TestSecureStore : public QObject
@@ -54,8 +71,11 @@ void TestSecureStore::keyringMissing()
         QSKIP("runs in the variant without a session bus");
     SecureStore store;
     const QString secret = QStringLiteral("must-never-reach-a-file-7c1e");
-    QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(store.write(QStringLiteral("k"), secret)));
-    QVERIFY_THROWS_EXCEPTION(AppError, QCoro::waitFor(store.read(QStringLiteral("k"))));
+    const QString writeFailure = QCoro::waitFor(failureOf(store.write(QStringLiteral("k"), secret)));
+    QVERIFY(!writeFailure.isEmpty());
+    QVERIFY(!writeFailure.contains(secret));
+    QVERIFY(!QCoro::waitFor(failureOf(store.read(QStringLiteral("k")))).isEmpty());
+    QVERIFY(!QCoro::waitFor(failureOf(store.remove(QStringLiteral("k")))).isEmpty());
 
     // No plain-text fallback anywhere in the private home and XDG tree.
     const QString root = qEnvironmentVariable("QUARNEL_TEST_ROOT");
