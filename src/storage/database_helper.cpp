@@ -27,7 +27,7 @@ DatabaseHelper &DatabaseHelper::instance()
 void DatabaseHelper::shutDown()
 {
     if (g_instance) {
-        g_instance->m_thread->quit();
+        g_instance->m_thread->stop();
         g_instance->m_thread->wait();
     }
 }

@@ -7,23 +7,51 @@ QObject *DatabaseThreadDetail::resumeContextOfCurrentThread()
 }
 
 DatabaseThread::DatabaseThread()
-    : m_receiver(new QObject)
 {
     setObjectName(QStringLiteral("database"));
-    m_receiver->moveToThread(this);
 }
 
 DatabaseThread::~DatabaseThread()
 {
-    quit();
+    stop();
     wait();
-    delete m_receiver;
+}
+
+void DatabaseThread::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+}
+
+bool DatabaseThread::enqueue(std::function<void(VaultDatabase &)> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+    return true;
 }
 
 void DatabaseThread::run()
 {
-    exec();
-    // Jobs still queued when the loop stops are dropped with the receiver;
-    // the connection is closed here, on the thread that opened it.
+    for (;;) {
+        std::function<void(VaultDatabase &)> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                break; // stopping, and nothing left to do
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job(m_vault);
+    }
+    // Closed on the thread that opened it.
     m_vault.closeConnection();
 }

@@ -6,9 +6,13 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <coroutine>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -88,12 +92,13 @@ private:
 
 // The database thread: owns the VaultDatabase (and so the one connection)
 // and runs the jobs posted to it one at a time, in the order they were
-// posted.
+// posted. A plain queue under a mutex: the thread needs no event loop, and
+// waking it costs one futex call.
 class DatabaseThread : public QThread
 {
 public:
     DatabaseThread();
-    ~DatabaseThread() override; // stops the thread; the connection closes on it
+    ~DatabaseThread() override; // runs what is queued, then stops; the connection closes on the thread
 
     // job: callable taking VaultDatabase&; runs on the database thread.
     template<typename Job>
@@ -101,21 +106,17 @@ public:
     {
         using T = std::invoke_result_t<Job &, VaultDatabase &>;
         auto state = std::make_shared<DatabaseThreadDetail::CallState<T>>();
-        VaultDatabase *vault = &m_vault;
-        const bool queued = QMetaObject::invokeMethod(
-            m_receiver,
-            [state, job = std::move(job), vault]() mutable {
-                try {
-                    if constexpr (std::is_void_v<T>)
-                        job(*vault);
-                    else
-                        state->outcome.value.emplace(job(*vault));
-                } catch (...) {
-                    state->error = std::current_exception();
-                }
-                state->finish();
-            },
-            Qt::QueuedConnection);
+        const bool queued = enqueue([state, job = std::move(job)](VaultDatabase &vault) mutable {
+            try {
+                if constexpr (std::is_void_v<T>)
+                    job(vault);
+                else
+                    state->outcome.value.emplace(job(vault));
+            } catch (...) {
+                state->error = std::current_exception();
+            }
+            state->finish();
+        });
         if (!queued) {
             state->error = std::make_exception_ptr(AppError(QStringLiteral("database thread unavailable")));
             state->phase.store(DatabaseThreadDetail::CallState<T>::Done, std::memory_order_release);
@@ -123,10 +124,18 @@ public:
         return DatabaseCall<T>(state);
     }
 
+    // Lets the queued jobs finish, then ends the thread. Later posts fail.
+    void stop();
+
 protected:
     void run() override;
 
 private:
-    QObject *m_receiver; // lives on this thread; target of posted jobs
+    bool enqueue(std::function<void(VaultDatabase &)> job);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void(VaultDatabase &)>> m_jobs;
+    bool m_stopping = false;
     VaultDatabase m_vault; // used only on this thread
 };

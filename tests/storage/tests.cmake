@@ -10,3 +10,6 @@ quarnel_add_test(NAME tst_data_wipe_offline
   SOURCES storage/tst_data_wipe_offline.cpp storage/database_test_support.h storage/wipe_test_support.h)
 
 # Settings store and secure store tests go below.
+quarnel_add_test(NAME tst_settings_store SOURCES storage/tst_settings_store.cpp)
+quarnel_add_test(NAME tst_secure_store SOURCES storage/tst_secure_store.cpp NEEDS keyring)
+quarnel_add_test(NAME tst_secure_store_without_keyring SOURCES storage/tst_secure_store.cpp)
