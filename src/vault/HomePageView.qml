@@ -1,9 +1,199 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import QuarnelVault
 
+// The unlocked vault: title, search, category chips, the entry list and the
+// add button. Tab runs through them in that order.
 Page {
     id: page
     required property MyHomePage screen
     title: AppLocalizations.homeScreenTitle
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Pane {
+            Layout.fillWidth: true
+            Material.background: Material.primary
+            Material.foreground: "white"
+            Material.elevation: 2
+            padding: 8
+
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 4
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Label {
+                            objectName: "homeTitle"
+                            Layout.fillWidth: true
+                            text: AppLocalizations.homeScreenTitle
+                            font.pixelSize: 20
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            objectName: "homeSubtitle"
+                            Layout.fillWidth: true
+                            text: page.screen.subtitle
+                            font.pixelSize: 13
+                            opacity: 0.85
+                            elide: Text.ElideRight
+                        }
+                    }
+                    AppIconButton {
+                        objectName: "syncButton"
+                        text: "🔄"
+                        toolTipText: AppLocalizations.syncButtonTooltip
+                        enabled: page.screen.canSync
+                    }
+                }
+
+                AppTextField {
+                    id: searchField
+                    objectName: "searchField"
+                    Layout.fillWidth: true
+                    label: AppLocalizations.searchBySiteHint
+                    text: page.screen.searchText
+                    leftPadding: searchIcon.width + 12
+                    rightPadding: clearButton.visible ? clearButton.width + 4 : 8
+                    Material.accent: "white"
+                    focus: true
+                    onTextEdited: page.screen.searchText = text
+
+                    Label {
+                        id: searchIcon
+                        anchors.left: parent.left
+                        anchors.leftMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "🔍"
+                        Accessible.ignored: true
+                    }
+                    AppIconButton {
+                        id: clearButton
+                        objectName: "clearSearchButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: searchField.text.length > 0
+                        text: "✖"
+                        toolTipText: AppLocalizations.clearSearchButtonTooltip
+                        onClicked: {
+                            page.screen.clearSearch()
+                            searchField.forceActiveFocus()
+                        }
+                    }
+                }
+            }
+        }
+
+        CategoryChipBar {
+            objectName: "categoryBar"
+            Layout.fillWidth: true
+            visible: !page.screen.isLoading
+            screen: page.screen
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                objectName: "loadingIndicator"
+                anchors.centerIn: parent
+                running: page.screen.isLoading
+                visible: running
+            }
+
+            ListView {
+                id: list
+                objectName: "passwordList"
+                anchors.fill: parent
+                clip: true
+                visible: !page.screen.isLoading && count > 0
+                model: page.screen.passwordModel
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightFollowsCurrentItem: true
+                Accessible.role: Accessible.List
+                Accessible.name: page.screen.subtitle
+                // Arriving from the keyboard lands on the first row.
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                Keys.onReturnPressed: openCurrent()
+                Keys.onEnterPressed: openCurrent()
+                Keys.onSpacePressed: openCurrent()
+                function openCurrent() {
+                    if (currentIndex >= 0)
+                        page.screen.openDetails(currentIndex)
+                }
+                delegate: PasswordRow {
+                    width: ListView.view.width
+                    current: ListView.isCurrentItem && list.activeFocus
+                    onClicked: {
+                        list.currentIndex = index
+                        page.screen.openDetails(index)
+                    }
+                }
+                ScrollBar.vertical: ScrollBar {}
+            }
+
+            Label {
+                objectName: "emptyText"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: !page.screen.isLoading && page.screen.emptyText.length > 0
+                text: page.screen.emptyText
+                color: "grey"
+                font.pixelSize: 16
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            Rectangle {
+                objectName: "syncCover"
+                anchors.fill: parent
+                visible: page.screen.isSyncing
+                color: "#99000000"
+                MouseArea { anchors.fill: parent } // the list beneath stays untouched
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    BusyIndicator {
+                        Layout.alignment: Qt.AlignHCenter
+                        running: parent.parent.visible
+                    }
+                    Label {
+                        text: AppLocalizations.syncingMessage
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+
+    AppIconButton {
+        id: addButton
+        objectName: "addButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: 56
+        height: 56
+        text: "+"
+        font.pixelSize: 28
+        toolTipText: AppLocalizations.addButtonTooltip
+        Material.foreground: "white"
+        background: Rectangle {
+            radius: width / 2
+            color: addButton.visualFocus ? Qt.darker(Material.color(Material.BlueGrey), 1.3)
+                                         : Material.color(Material.BlueGrey)
+        }
+        onClicked: page.screen.showAddOptions()
+    }
 }

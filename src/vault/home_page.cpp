@@ -1,7 +1,366 @@
 #include "vault/home_page.h"
 
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "common/app_error.h"
+#include "common/diagnostics.h"
+#include "crypto/crypto_service.h"
+#include "l10n/app_localizations.h"
+#include "storage/database_helper.h"
+#include "storage/settings_keys.h"
+#include "storage/settings_store.h"
+#include "vault/add_options_sheet.h"
+#include "vault/error_text.h"
+#include "vault/new_category_dialog.h"
+#include "vault/password_details_dialog.h"
+#include "vault/password_form_dialog.h"
+#include "vault/password_list_model.h"
+
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+
+namespace {
+
+const QString loadErrorPrefix = QStringLiteral("Error al cargar datos: ");
+
+// The save action of a dialog whose screen has gone: it fails, so the
+// dialog reports instead of pretending to have saved.
+QCoro::Task<> screenClosed()
+{
+    throw AppError(QStringLiteral("la pantalla ya no está abierta"));
+    co_return;
+}
+
+QVariantList chipsOf(const QList<CategoryRecord> &categories)
+{
+    QVariantList chips;
+    chips.reserve(categories.size());
+    for (const CategoryRecord &category : categories)
+        chips.append(QVariantMap{{QStringLiteral("id"), category.value(QStringLiteral("id"))},
+                                 {QStringLiteral("name"), category.value(QStringLiteral("name"))}});
+    return chips;
+}
+
+} // namespace
+
 MyHomePage::MyHomePage(VaultKey vaultKey, QObject *parent)
     : Screen(parent)
     , m_vaultKey(std::move(vaultKey))
+    , m_entries(std::make_shared<const QList<VaultEntry>>())
+    , m_model(new PasswordListModel(this))
 {
+}
+
+MyHomePage::~MyHomePage() = default;
+
+void MyHomePage::onShown()
+{
+    _loadInitialData();
+}
+
+bool MyHomePage::canSync() const
+{
+    // Synchronization is not part of this build yet: with no run to start,
+    // the button stays disabled whatever token is stored.
+    return false;
+}
+
+void MyHomePage::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+    _filterPasswords();
+}
+
+QVariant MyHomePage::selectedCategory() const
+{
+    return m_selectedCategory ? QVariant(*m_selectedCategory) : QVariant();
+}
+
+void MyHomePage::selectCategory(const QVariant &categoryId)
+{
+    std::optional<qint64> chosen;
+    if (categoryId.isValid() && !categoryId.isNull()) {
+        bool ok = false;
+        const qint64 id = categoryId.toLongLong(&ok);
+        if (!ok)
+            return;
+        chosen = id;
+    }
+    if (chosen == m_selectedCategory)
+        return;
+    m_selectedCategory = chosen;
+    emit selectedCategoryChanged();
+    _filterPasswords();
+}
+
+QVariantList MyHomePage::categoryChips() const
+{
+    return chipsOf(m_categories);
+}
+
+QString MyHomePage::subtitle() const
+{
+    return AppLocalizations::of()->homePasswordsSubtitle(shownCount(), totalCount());
+}
+
+QString MyHomePage::emptyText() const
+{
+    if (!m_shown.isEmpty())
+        return QString();
+    AppLocalizations *texts = AppLocalizations::of();
+    return !m_searchText.isEmpty() || m_selectedCategory ? texts->noResultsFound() : texts->noPasswordsSaved();
+}
+
+QList<PasswordRecord> MyHomePage::allEntries() const
+{
+    QList<PasswordRecord> records;
+    records.reserve(m_entries->size());
+    for (const VaultEntry &entry : *m_entries)
+        records.append(entry.record);
+    return records;
+}
+
+QList<PasswordRecord> MyHomePage::shownEntries() const
+{
+    QList<PasswordRecord> records;
+    records.reserve(m_shown.size());
+    for (int index : m_shown)
+        records.append(m_entries->at(index).record);
+    return records;
+}
+
+void MyHomePage::openDetails(int row)
+{
+    if (const VaultEntry *entry = m_model->entryAt(row))
+        _showPasswordDetailsDialog(entry->record);
+}
+
+QCoro::Task<> MyHomePage::_loadInitialData()
+{
+    QPointer<MyHomePage> self(this);
+    const VaultKey key = m_vaultKey;
+    DecryptedVault vault;
+    std::optional<QString> apiToken;
+    std::optional<QString> deviceId;
+    QString failure;
+    try {
+        // Each finished listing goes at the end of its block, with the copy
+        // of the rows its future keeps: the rows are then ours alone and are
+        // decrypted in place rather than copied.
+        QList<PasswordRecord> passwords;
+        {
+            auto listing = DatabaseHelper::instance().getAllPasswords();
+            passwords = co_await listing;
+        }
+        if (!stillShown(self))
+            co_return;
+        QList<CategoryRecord> categories;
+        {
+            auto listing = DatabaseHelper::instance().getAllCategories();
+            categories = co_await listing;
+        }
+        if (!stillShown(self))
+            co_return;
+
+        // Every field of every row, on the thread pool; sorted there too.
+        // The lists are moved in whole, so their records stay unshared.
+        auto decrypting = QtConcurrent::run(
+            [passwords = std::move(passwords), categories = std::move(categories), key]() mutable {
+                return VaultEntries::decryptVault(std::move(passwords), std::move(categories), key);
+            });
+        vault = co_await decrypting;
+        if (!stillShown(self))
+            co_return;
+        if (vault.error)
+            std::rethrow_exception(vault.error);
+
+        auto opening = SettingsStore::getInstance();
+        SettingsStore *settings = co_await opening;
+        if (!stillShown(self))
+            co_return;
+        const std::optional<QString> storedToken = settings->getString(QLatin1String(SettingsKeys::apiToken));
+        deviceId = settings->getString(QLatin1String(SettingsKeys::deviceId));
+        if (storedToken && !storedToken->isEmpty()) {
+            CryptoService crypto;
+            auto decryptingToken = crypto.decrypt(*storedToken, key);
+            apiToken = co_await decryptingToken;
+            if (!stillShown(self))
+                co_return;
+        }
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!stillShown(self))
+        co_return;
+    if (!failure.isEmpty()) {
+        if (MessageBar *bar = messageBar())
+            bar->show(loadErrorPrefix + failure, MessageBar::Error);
+        if (m_loading) {
+            m_loading = false;
+            emit isLoadingChanged();
+        }
+        co_return;
+    }
+
+    // One update: lists, token, device identifier, loading flag; then the filter.
+    std::shared_ptr<const QList<VaultEntry>> previous =
+        std::exchange(m_entries, std::make_shared<const QList<VaultEntry>>(std::move(vault.entries)));
+    m_searchIndex = std::move(vault.searchIndex);
+    const bool categoriesDiffer = chipsOf(vault.categories) != chipsOf(m_categories);
+    m_categories = std::move(vault.categories);
+    m_apiToken = std::move(apiToken);
+    m_deviceId = std::move(deviceId);
+    const bool wasLoading = m_loading;
+    m_loading = false;
+    if (categoriesDiffer) // the chips are rebuilt only when they change
+        emit categoriesChanged();
+    if (wasLoading)
+        emit isLoadingChanged();
+    _filterPasswords();
+    // Freeing 10,000 records takes longer than a frame: not on this thread.
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+}
+
+void MyHomePage::_filterPasswords()
+{
+    m_shown = VaultEntries::filter(*m_entries, m_searchIndex, VaultEntries::lowerCased(m_searchText),
+                                   m_selectedCategory);
+    m_model->setRows(m_entries, m_shown);
+    emit entriesChanged();
+}
+
+QCoro::Task<> MyHomePage::_showAddOptionsSheet()
+{
+    QPointer<MyHomePage> self(this);
+    if (!stillShown(self))
+        co_return;
+    auto choosing = navigator()->showDialog(std::make_unique<AddOptionsSheet>());
+    const QVariant choice = co_await choosing;
+    if (!stillShown(self))
+        co_return;
+    if (choice.toString() == AddOptionsSheet::newPasswordChoice) {
+        auto adding = _showAddPasswordDialog();
+        co_await adding;
+    } else if (choice.toString() == AddOptionsSheet::newCategoryChoice) {
+        auto adding = _showAddCategoryDialog();
+        co_await adding;
+    }
+}
+
+QCoro::Task<> MyHomePage::_showAddCategoryDialog()
+{
+    QPointer<MyHomePage> self(this);
+    if (!stillShown(self))
+        co_return;
+    NewCategoryDialog::SaveAction save = [self](QString name) {
+        return self ? self->_addCategory(std::move(name)) : screenClosed();
+    };
+    auto showing = navigator()->showDialog(std::make_unique<NewCategoryDialog>(std::move(save)));
+    co_await showing;
+}
+
+QCoro::Task<> MyHomePage::_addCategory(QString name)
+{
+    QPointer<MyHomePage> self(this);
+    const VaultKey key = m_vaultKey;
+    auto adding = DatabaseHelper::instance().addCategory(std::move(name), key);
+    co_await adding;
+    if (!stillShown(self))
+        co_return;
+    auto reloading = _loadInitialData();
+    co_await reloading;
+}
+
+QCoro::Task<> MyHomePage::_showAddPasswordDialog()
+{
+    QPointer<MyHomePage> self(this);
+    if (!stillShown(self))
+        co_return;
+    PasswordFormDialog::SaveAction save = [self](PasswordRecord record) {
+        return self ? self->_addPassword(std::move(record)) : screenClosed();
+    };
+    auto editing = navigator()->showDialog(
+        std::make_unique<PasswordFormDialog>(std::move(save), std::nullopt, m_categories));
+    co_await editing;
+}
+
+QCoro::Task<> MyHomePage::_addPassword(PasswordRecord record)
+{
+    QPointer<MyHomePage> self(this);
+    const VaultKey key = m_vaultKey;
+    auto adding = DatabaseHelper::instance().addPassword(std::move(record), key);
+    co_await adding;
+    if (!stillShown(self))
+        co_return;
+    auto reloading = _loadInitialData();
+    co_await reloading;
+}
+
+QCoro::Task<> MyHomePage::_showPasswordDetailsDialog(PasswordRecord entry)
+{
+    QPointer<MyHomePage> self(this);
+    if (!stillShown(self))
+        co_return;
+    auto showing = navigator()->showDialog(std::make_unique<PasswordDetailsDialog>(entry));
+    const QVariant answer = co_await showing;
+    if (!stillShown(self))
+        co_return;
+    if (answer.toString() == PasswordDetailsDialog::editAnswer) {
+        auto editing = _showEditPasswordDialog(std::move(entry));
+        co_await editing;
+    } else if (answer.toString() == PasswordDetailsDialog::deleteAnswer) {
+        auto deleting = _deletePassword(entry.value(QStringLiteral("id")).toLongLong());
+        co_await deleting;
+    }
+}
+
+QCoro::Task<> MyHomePage::_showEditPasswordDialog(PasswordRecord entry)
+{
+    QPointer<MyHomePage> self(this);
+    if (!stillShown(self))
+        co_return;
+    const qint64 id = entry.value(QStringLiteral("id")).toLongLong();
+    PasswordFormDialog::SaveAction save = [self, id](PasswordRecord record) {
+        return self ? self->_updatePassword(id, std::move(record)) : screenClosed();
+    };
+    auto editing = navigator()->showDialog(
+        std::make_unique<PasswordFormDialog>(std::move(save), std::move(entry), m_categories));
+    co_await editing;
+}
+
+QCoro::Task<> MyHomePage::_updatePassword(qint64 id, PasswordRecord record)
+{
+    QPointer<MyHomePage> self(this);
+    const VaultKey key = m_vaultKey;
+    auto updating = DatabaseHelper::instance().updatePassword(id, std::move(record), key);
+    co_await updating;
+    if (!stillShown(self))
+        co_return;
+    auto reloading = _loadInitialData();
+    co_await reloading;
+}
+
+QCoro::Task<> MyHomePage::_deletePassword(qint64 id)
+{
+    QPointer<MyHomePage> self(this);
+    QString failure;
+    try {
+        auto deleting = DatabaseHelper::instance().deletePassword(id);
+        co_await deleting;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!failure.isEmpty()) {
+        writeDiagnosticLine(QStringLiteral("Error al eliminar la contraseña: ") + failure);
+        co_return;
+    }
+    if (!stillShown(self))
+        co_return;
+    auto reloading = _loadInitialData();
+    co_await reloading;
 }

@@ -2,19 +2,123 @@
 
 #include "app/screen.h"
 #include "crypto/vault_key.h"
+#include "storage/vault_records.h"
+#include "vault/password_list_model.h"
+#include "vault/vault_entries.h"
 
-// The unlocked vault: holds the vault key for its lifetime.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QCoroTask>
+#include <memory>
+#include <optional>
+
+
+
+// The unlocked vault: holds the vault key for its lifetime and hands it to
+// what it opens. Lists every live entry decrypted, narrowed by the search
+// text and the selected category; adds entries and categories, shows an
+// entry's details, edits and deletes it, and reloads after each change.
 class MyHomePage : public Screen
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the Navigator")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool canSync READ canSync NOTIFY isSyncingChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QVariant selectedCategory READ selectedCategory NOTIFY selectedCategoryChanged)
+    // Chips after "All": one {id, name} per category, in order.
+    Q_PROPERTY(QVariantList categoryChips READ categoryChips NOTIFY categoriesChanged)
+    Q_PROPERTY(PasswordListModel *passwordModel READ passwordModel CONSTANT)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY entriesChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY entriesChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY entriesChanged)
+    // Empty while entries are shown; otherwise the text in their place.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY entriesChanged)
 public:
     explicit MyHomePage(VaultKey vaultKey, QObject *parent = nullptr);
+    ~MyHomePage() override;
     QUrl viewUrl() const override { return view("vault/HomePageView.qml"); }
 
     const VaultKey &vaultKey() const { return m_vaultKey; }
 
+    bool isLoading() const { return m_loading; }
+    bool isSyncing() const { return m_syncing; }
+    bool canSync() const;
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QVariant selectedCategory() const;
+    QVariantList categoryChips() const;
+    PasswordListModel *passwordModel() const { return m_model; }
+    int shownCount() const { return int(m_shown.size()); }
+    int totalCount() const { return int(m_entries->size()); }
+    QString subtitle() const;
+    QString emptyText() const;
+
+    // Decrypted copies, for the dialogs this screen opens (and for tests).
+    QList<PasswordRecord> allEntries() const;
+    QList<PasswordRecord> shownEntries() const;
+    const QList<CategoryRecord> &categories() const { return m_categories; }
+    const std::optional<QString> &apiToken() const { return m_apiToken; }
+    const std::optional<QString> &deviceId() const { return m_deviceId; }
+
+    // Chip choice: null (invalid) for "All", else a category id. Choosing
+    // the selected chip again changes nothing.
+    Q_INVOKABLE void selectCategory(const QVariant &categoryId);
+    Q_INVOKABLE void clearSearch() { setSearchText(QString()); }
+    Q_INVOKABLE void openDetails(int row);
+    Q_INVOKABLE void showAddOptions() { _showAddOptionsSheet(); }
+
+    static PasswordRecord _decryptPasswordEntry(PasswordRecord stored, const VaultKey &key)
+    {
+        return VaultEntries::decryptPasswordEntry(std::move(stored), key);
+    }
+    static CategoryRecord _decryptCategoryEntry(CategoryRecord stored, const VaultKey &key)
+    {
+        return VaultEntries::decryptCategoryEntry(std::move(stored), key);
+    }
+
+    // Never throws: a failure is reported on a red bar and changes nothing
+    // but the loading flag. Loads may overlap; the last to finish decides.
+    QCoro::Task<> _loadInitialData();
+    void _filterPasswords();
+
+    QCoro::Task<> _showAddOptionsSheet();
+    QCoro::Task<> _showAddCategoryDialog();
+    QCoro::Task<> _showAddPasswordDialog();
+    QCoro::Task<> _showPasswordDetailsDialog(PasswordRecord entry);
+    QCoro::Task<> _showEditPasswordDialog(PasswordRecord entry);
+    // Save actions: they throw what the database throws.
+    QCoro::Task<> _addCategory(QString name);
+    QCoro::Task<> _addPassword(PasswordRecord record);
+    QCoro::Task<> _updatePassword(qint64 id, PasswordRecord record);
+    // A failure goes to the diagnostic log only; the list stays as it was.
+    QCoro::Task<> _deletePassword(qint64 id);
+
+    void onShown() override;
+
+signals:
+    void isLoadingChanged();
+    void isSyncingChanged();
+    void searchTextChanged();
+    void selectedCategoryChanged();
+    void categoriesChanged();
+    void entriesChanged();
+
 private:
     const VaultKey m_vaultKey;
+    bool m_loading = true;
+    bool m_syncing = false;
+    std::shared_ptr<const QList<VaultEntry>> m_entries;
+    SearchIndex m_searchIndex; // over m_entries
+    QList<int> m_shown;
+    QList<CategoryRecord> m_categories;
+    std::optional<qint64> m_selectedCategory;
+    std::optional<QString> m_apiToken;
+    std::optional<QString> m_deviceId;
+    QString m_searchText;
+    PasswordListModel *m_model;
 };

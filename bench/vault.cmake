@@ -1,0 +1,4 @@
+# Vault home screen: loading and filtering 10,000 entries, and how many list
+# rows the view builds while scrolling through them.
+add_executable(bench_vault ${CMAKE_CURRENT_LIST_DIR}/bench_vault.cpp)
+target_link_libraries(bench_vault PRIVATE quarnel_core quarnel_coreplugin Qt6::QuickTest benchmark::benchmark)

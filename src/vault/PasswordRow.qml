@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One row of the home list: key icon, site in bold, "#n" at the end.
+ItemDelegate {
+    id: row
+    objectName: "passwordRow"
+    required property int index
+    required property string site
+    required property string number
+    property bool current: false
+    focusPolicy: Qt.NoFocus // the list holds the keyboard focus
+    highlighted: current
+    text: site
+    Accessible.name: site
+
+    contentItem: RowLayout {
+        spacing: 12
+        Label {
+            text: "🔑"
+            Accessible.ignored: true
+        }
+        Label {
+            Layout.fillWidth: true
+            text: row.site
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        Label {
+            text: row.number
+            color: "grey"
+        }
+    }
+}

@@ -1,0 +1,157 @@
+#include "vault/password_details_dialog.h"
+
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "common/app_error.h"
+#include "desktop/auto_type_service.h"
+#include "l10n/app_localizations.h"
+#include "vault/clipboard_manager.h"
+#include "vault/delete_confirmation_dialog.h"
+#include "vault/error_text.h"
+#include "vault/iso_date_time.h"
+
+namespace {
+
+const QString urlField = QStringLiteral("url");
+const QString usernameField = QStringLiteral("username");
+const QString passwordField = QStringLiteral("password");
+const QString notesField = QStringLiteral("notes");
+const QString createdField = QStringLiteral("created_at");
+const QString updatedField = QStringLiteral("updated_at");
+const QString notAvailable = QStringLiteral("N/A");
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+PasswordDetailsDialog::PasswordDetailsDialog(PasswordRecord entry, QObject *parent)
+    : Dialog(parent)
+    , m_entry(std::move(entry))
+{
+}
+
+QString PasswordDetailsDialog::value(const QString &field, const QString &missing) const
+{
+    const QVariant stored = m_entry.value(field);
+    return stored.isNull() ? missing : stored.toString();
+}
+
+QString PasswordDetailsDialog::title() const
+{
+    const QString site = value(QStringLiteral("site"), QString());
+    return site.isEmpty() ? AppLocalizations::of()->detailsText() : site;
+}
+
+QVariantMap PasswordDetailsDialog::_buildDetailRow(const QString &field, const QString &label,
+                                                   const QString &value, bool isPassword, bool canCopy) const
+{
+    if (value.isEmpty())
+        return {};
+    // One bullet per UTF-16 code unit while masked.
+    const QString shown = isPassword && !m_passwordRevealed ? QString(value.size(), QChar(0x2022)) : value;
+    return {{QStringLiteral("field"), field},
+            {QStringLiteral("label"), label.toUpper()},
+            {QStringLiteral("value"), shown},
+            {QStringLiteral("isPassword"), isPassword},
+            {QStringLiteral("canCopy"), canCopy}};
+}
+
+QVariantList PasswordDetailsDialog::rows() const
+{
+    AppLocalizations *texts = AppLocalizations::of();
+    const QVariantMap candidates[] = {
+        _buildDetailRow(urlField, texts->urlText(), value(urlField, QString()), false, true),
+        _buildDetailRow(usernameField, texts->userText(), value(usernameField, notAvailable), false, true),
+        _buildDetailRow(passwordField, texts->passwordText(), value(passwordField, notAvailable), true, true),
+        _buildDetailRow(notesField, texts->notesText(), value(notesField, QString()), false, true),
+    };
+    QVariantList shown;
+    for (const QVariantMap &row : candidates)
+        if (!row.isEmpty())
+            shown.append(row);
+    return shown;
+}
+
+QVariantList PasswordDetailsDialog::dateRows() const
+{
+    AppLocalizations *texts = AppLocalizations::of();
+    return {_buildDetailRow(createdField, texts->createdText(), _formatDate(value(createdField, QString()))),
+            _buildDetailRow(updatedField, texts->modifiedText(), _formatDate(value(updatedField, QString())))};
+}
+
+QString PasswordDetailsDialog::_formatDate(const QString &text)
+{
+    if (text.isEmpty())
+        return notAvailable;
+    const std::optional<QDateTime> parsed = parseIsoDateTime(text);
+    if (!parsed || !parsed->isValid())
+        return text;
+    const QDateTime local = parsed->toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return QString::number(date.year()) + u'-' + twoDigits(date.month()) + u'-' + twoDigits(date.day()) + u' '
+           + twoDigits(time.hour()) + u':' + twoDigits(time.minute());
+}
+
+void PasswordDetailsDialog::togglePasswordRevealed()
+{
+    m_passwordRevealed = !m_passwordRevealed;
+    emit rowsChanged();
+}
+
+void PasswordDetailsDialog::copy(const QString &field)
+{
+    if (field != urlField && field != usernameField && field != passwordField && field != notesField)
+        return;
+    const QString missing = field == usernameField || field == passwordField ? notAvailable : QString();
+    const QString real = value(field, missing);
+    if (real.isEmpty())
+        return; // no such row is shown
+    ClipboardManager::instance().copy(real);
+    if (MessageBar *bar = messageBar())
+        bar->show(AppLocalizations::of()->passwordCopiedText());
+}
+
+QCoro::Task<> PasswordDetailsDialog::_showDeleteConfirmation()
+{
+    Navigator *nav = navigator();
+    if (!nav)
+        co_return;
+    QPointer<PasswordDetailsDialog> self(this);
+    auto confirming = nav->showDialog(std::make_unique<DeleteConfirmationDialog>(value(QStringLiteral("site"), QString())));
+    const QVariant answer = co_await confirming;
+    if (!stillShown(self))
+        co_return;
+    if (answer.toBool())
+        done(deleteAnswer);
+}
+
+QCoro::Task<> PasswordDetailsDialog::_autoType()
+{
+    // Hold on to the message area first: this dialog is gone once closed.
+    QPointer<MessageBar> bar = messageBar();
+    const QVariant userName = m_entry.value(usernameField);
+    const QVariant password = m_entry.value(passwordField);
+    done();
+    // No member is touched from here on.
+    auto typing = typeValues(bar, userName, password);
+    co_await typing;
+}
+
+QCoro::Task<> PasswordDetailsDialog::typeValues(QPointer<MessageBar> bar, QVariant userName, QVariant password)
+{
+    QString failure;
+    try {
+        if (userName.isNull() || password.isNull())
+            throw AppError(QStringLiteral("faltan el usuario o la contraseña de la entrada"));
+        auto typing = AutoTypeService::instance().perform(userName.toString(), password.toString());
+        co_await typing;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!failure.isEmpty() && bar)
+        bar->show(autoTypeErrorPrefix + failure, MessageBar::Error);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "crypto/vault_key.h"
+#include "storage/vault_records.h"
+
+#include <QList>
+#include <QString>
+#include <exception>
+#include <optional>
+
+// One decrypted entry as the home list keeps it: the decrypted record plus
+// what the list and the search read on every keystroke, worked out once per
+// load (lower-cased copies, the category as a number).
+struct VaultEntry
+{
+    PasswordRecord record;             // decrypted copy of the stored row
+    qint64 id = 0;
+    std::optional<qint64> categoryId;  // none: no category (or not a number)
+    QString site;                      // decrypted site ("" when the row has none)
+    QString siteKey;                   // site, lower-cased
+    QString userKey;                   // username, lower-cased
+};
+
+// Every entry's lower-cased site and user name in one text, so that a search
+// is one pass over it rather than two searches per entry. Each part ends in
+// U+0000, which no typed search text holds, so no match spans two parts.
+struct SearchIndex
+{
+    QString text;
+    QList<qsizetype> starts; // where each entry's parts begin, then the end
+};
+
+// The result of decrypting one load's rows. `error` is set when the load
+// must fail; the lists are then empty.
+struct DecryptedVault
+{
+    QList<VaultEntry> entries;          // sorted by lower-cased site
+    QList<CategoryRecord> categories;   // sorted by lower-cased name
+    SearchIndex searchIndex;            // over `entries`, in their order
+    std::exception_ptr error;
+};
+
+namespace VaultEntries {
+
+// Decrypted copies of stored rows. site, username, password and notes must
+// be texts: a NULL there throws AppError. A NULL url reads as "". A value
+// that does not decrypt reads as the decryption fallback text.
+PasswordRecord decryptPasswordEntry(PasswordRecord stored, const VaultKey &key);
+CategoryRecord decryptCategoryEntry(CategoryRecord stored, const VaultKey &key);
+
+// Decrypts every row (entries first, then categories) on the global thread
+// pool and sorts both lists. Blocks: call it from a pool thread, never from
+// the UI thread. Never throws; see DecryptedVault::error.
+DecryptedVault decryptVault(QList<PasswordRecord> passwords, QList<CategoryRecord> categories,
+                            const VaultKey &key);
+
+SearchIndex buildSearchIndex(const QList<VaultEntry> &entries);
+
+// Positions in `entries` that pass the category test (when `category` is
+// set, the entry's category must equal it) and the search test (when
+// `searchLower` is not empty, the lower-cased site or user name contains it).
+// `index` is buildSearchIndex(entries).
+QList<int> filter(const QList<VaultEntry> &entries, const SearchIndex &index, const QString &searchLower,
+                  std::optional<qint64> category);
+
+// The lower-case form both the sort keys and the search text use.
+QString lowerCased(const QString &text);
+
+} // namespace VaultEntries

@@ -1,0 +1,333 @@
+// The entry editor, opened from the home screen over a real vault database:
+// validation, what is saved, the category drop-down, the generator and the
+// strength meter, and saving once / failing safely.
+
+#include "vault_test_support.h"
+
+#include "app/message_bar.h"
+#include "crypto/password_utils.h"
+#include "l10n/app_localizations.h"
+#include "vault/password_form_dialog.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+AppLocalizations *texts()
+{
+    return AppLocalizations::of();
+}
+
+int storedRows()
+{
+    RawDatabase raw;
+    return raw.value("SELECT COUNT(*) FROM passwords").toInt();
+}
+
+} // namespace
+
+class TestPasswordFormDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void requiredFields_data();
+    void requiredFields();
+    void optionalFieldsStoreEmpty();
+    void deletedCategoryKeepsItsId();
+    void generateShowsANewPasswordEachTime();
+    void strengthFollowsThePassword_data();
+    void strengthFollowsThePassword();
+    void doubleSaveSavesOnce();
+    void savingLocksTheForm();
+    void failedSaveKeepsEverything();
+    void cancelSavesNothing();
+    void lateFailureAfterALockShowsNothing();
+};
+
+void TestPasswordFormDialog::init()
+{
+    await(db().closeAndDeleteDatabase());
+}
+
+void TestPasswordFormDialog::requiredFields_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no site") << "" << "u" << "p" << false;
+    QTest::newRow("no user name") << "s" << "" << "p" << false;
+    QTest::newRow("no password") << "s" << "u" << "" << false;
+    QTest::newRow("nothing") << "" << "" << "" << false;
+    QTest::newRow("a space is filled") << "s" << " " << "p" << true;
+    QTest::newRow("spaces everywhere") << "  " << " " << "   " << true;
+}
+
+void TestPasswordFormDialog::requiredFields()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(bool, saved);
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QVERIFY(form);
+    form->setSite(site);
+    form->setUsername(username);
+    form->setPassword(password);
+    run(form->_saveForm());
+
+    if (!saved) {
+        QCOMPARE(f.nav.topDialog<PasswordFormDialog>(), form);
+        QCOMPARE(f.bar().last().text, texts()->mandatoryFieldMessage());
+        QCOMPARE(f.bar().last().kind, MessageBar::Default);
+        QCOMPARE(storedRows(), 0);
+        form->cancel();
+    } else {
+        QVERIFY(f.nav.dialogs().isEmpty());
+        const PasswordRecord stored = storedEntry(f.key, f.home->allEntries().first().value("id").toLongLong());
+        QCOMPARE(stored.value("site").toString(), site);
+        QCOMPARE(stored.value("username").toString(), username);
+        QCOMPARE(stored.value("password").toString(), password);
+    }
+    QCoro::waitFor(showing);
+}
+
+void TestPasswordFormDialog::optionalFieldsStoreEmpty()
+{
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QCOMPARE(form->categoryIndex(), 0);
+    form->setSite("s");
+    form->setUsername("u");
+    form->setPassword("p");
+    run(form->_saveForm());
+    QCoro::waitFor(showing);
+    RawDatabase raw;
+    const QVariantMap row = raw.rows("SELECT notes, url, category_id FROM passwords").value(0);
+    QCOMPARE(row.value("notes"), QVariant(QString("")));
+    QCOMPARE(row.value("url"), QVariant(QString("")));
+    QVERIFY(row.value("category_id").isNull());
+}
+
+void TestPasswordFormDialog::deletedCategoryKeepsItsId()
+{
+    const VaultKey key = randomVaultKey();
+    const qint64 kept = addCategory(key, "Kept");
+    const qint64 gone = addCategory(key, "Gone");
+    const qint64 first = addEntry(key, {"first", "u", "p", {}, {}, gone});
+    const qint64 second = addEntry(key, {"second", "u", "p", {}, {}, gone});
+    await(db().deleteCategory(gone));
+    HomeFixture f(key);
+    QVERIFY(f.waitLoaded());
+    const QList<PasswordRecord> entries = f.home->allEntries();
+
+    // Untouched, the old id is saved again.
+    auto editing = f.home->_showEditPasswordDialog(entries.at(0));
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QCOMPARE(form->categoryNames(), QStringList({texts()->noCategotyText(), "Kept"}));
+    QCOMPARE(form->categoryIndex(), -1);
+    form->setNotes("changed");
+    run(form->_saveForm());
+    QCoro::waitFor(editing);
+    QCOMPARE(storedEntry(key, first).value("category_id").toLongLong(), gone);
+    QCOMPARE(storedEntry(key, first).value("notes").toString(), "changed");
+
+    // Picking an item replaces it: "No Category" stores NULL.
+    editing = f.home->_showEditPasswordDialog(entries.at(1));
+    form = f.nav.topDialog<PasswordFormDialog>();
+    form->selectCategoryAt(0);
+    QCOMPARE(form->categoryIndex(), 0);
+    run(form->_saveForm());
+    QCoro::waitFor(editing);
+    QVERIFY(storedEntry(key, second).value("category_id").isNull());
+    Q_UNUSED(kept);
+}
+
+void TestPasswordFormDialog::generateShowsANewPasswordEachTime()
+{
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QVERIFY(!form->isPasswordVisible());
+    const QRegularExpression shape("^[a-z]{6}-[a-z]{6}-.{6}$");
+
+    form->_generateAndSetPassword();
+    const QString first = form->password();
+    QVERIFY2(shape.match(first).hasMatch(), qPrintable(first));
+    QVERIFY(form->isPasswordVisible());
+    QVERIFY(form->strength() >= 5.0 / 6.0);
+    QVERIFY(!form->strengthLabel().isEmpty());
+
+    form->setPassword("abc");
+    QCOMPARE(form->strengthLabel(), texts()->strengthVeryWeak());
+    form->_generateAndSetPassword();
+    const QString second = form->password();
+    QVERIFY(shape.match(second).hasMatch());
+    QVERIFY(second != first);
+    QVERIFY(form->isPasswordVisible()); // stays visible, not flipped back
+    QVERIFY(form->strengthLabel() != texts()->strengthVeryWeak());
+    form->cancel();
+    QCoro::waitFor(showing);
+}
+
+void TestPasswordFormDialog::strengthFollowsThePassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<double>("strength");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("empty") << "" << 0.0 << "" << PasswordUtils::greyColor;
+    QTest::newRow("abc") << "abc" << 1.0 / 6 << texts()->strengthVeryWeak() << PasswordUtils::redColor;
+    QTest::newRow("abcdefgh") << "abcdefgh" << 2.0 / 6 << texts()->strengthWeak() << PasswordUtils::orangeColor;
+    QTest::newRow("Abcdefgh1") << "Abcdefgh1" << 4.0 / 6 << texts()->strengthGood() << PasswordUtils::blueColor;
+    QTest::newRow("Abcdefgh1234!") << "Abcdefgh1234!" << 1.0 << texts()->strengthStrong() << PasswordUtils::greenColor;
+}
+
+void TestPasswordFormDialog::strengthFollowsThePassword()
+{
+    QFETCH(QString, password);
+    QFETCH(double, strength);
+    QFETCH(QString, label);
+    QFETCH(QColor, color);
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    form->setPassword("Xx1!xxxxxxxxxxxx"); // start from something else
+    form->setPassword(password);
+    QVERIFY(qFuzzyCompare(form->strength() + 1.0, strength + 1.0));
+    QCOMPARE(form->strengthLabel(), label);
+    QCOMPARE(form->strengthColor(), color);
+    form->cancel();
+    QCoro::waitFor(showing);
+}
+
+void TestPasswordFormDialog::doubleSaveSavesOnce()
+{
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    form->setSite("s");
+    form->setUsername("u");
+    form->setPassword("p");
+    form->save();
+    form->save();
+    QCoro::waitFor(showing);
+    QTest::qWait(100); // a second save, had it started, would land by now
+    QCOMPARE(storedRows(), 1);
+    QCOMPARE(f.home->totalCount(), 1);
+}
+
+void TestPasswordFormDialog::savingLocksTheForm()
+{
+    const VaultKey key = randomVaultKey();
+    addCategory(key, "C");
+    HomeFixture f(key);
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    form->setSite("s");
+    form->setUsername("u");
+    form->setPassword("p");
+    form->save();
+    QVERIFY(form->isSaving());
+    form->_generateAndSetPassword();
+    form->togglePasswordVisible();
+    form->selectCategoryAt(1);
+    QCOMPARE(form->password(), "p");
+    QVERIFY(!form->isPasswordVisible());
+    QCOMPARE(form->categoryIndex(), 0);
+    QCoro::waitFor(showing);
+    QVERIFY(f.nav.dialogs().isEmpty());
+}
+
+void TestPasswordFormDialog::failedSaveKeepsEverything()
+{
+    const VaultKey key = randomVaultKey();
+    addCategory(key, "C");
+    HomeFixture f(key);
+    QVERIFY(f.waitLoaded());
+    RawDatabase raw;
+    raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON passwords BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    form->setSite("site");
+    form->setUrl("https://u");
+    form->setUsername("user");
+    form->setPassword("pass");
+    form->setNotes("line 1\nline 2");
+    form->selectCategoryAt(1);
+    run(form->_saveForm());
+
+    QCOMPARE(f.nav.topDialog<PasswordFormDialog>(), form);
+    QVERIFY(!form->isSaving());
+    QCOMPARE(f.bar().last().kind, MessageBar::Error);
+    QVERIFY2(f.bar().last().text.startsWith(texts()->saveError("Exception: disk is full")),
+             qPrintable(f.bar().last().text));
+    QCOMPARE(form->site(), "site");
+    QCOMPARE(form->url(), "https://u");
+    QCOMPARE(form->username(), "user");
+    QCOMPARE(form->password(), "pass");
+    QCOMPARE(form->notes(), "line 1\nline 2");
+    QCOMPARE(form->categoryIndex(), 1);
+    QCOMPARE(storedRows(), 0);
+
+    raw.exec("DROP TRIGGER refuse");
+    run(form->_saveForm());
+    QCoro::waitFor(showing);
+    QCOMPARE(storedRows(), 1);
+    QCOMPARE(f.home->allEntries().first().value("notes").toString(), "line 1\nline 2");
+}
+
+void TestPasswordFormDialog::cancelSavesNothing()
+{
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    form->setSite("s");
+    form->setUsername("u");
+    form->setPassword("p");
+    form->cancel();
+    QCoro::waitFor(showing);
+    QTest::qWait(50);
+    QCOMPARE(storedRows(), 0);
+    QVERIFY(f.bar().history().isEmpty());
+}
+
+void TestPasswordFormDialog::lateFailureAfterALockShowsNothing()
+{
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    RawDatabase raw;
+    raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON passwords BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    auto showing = f.home->_showAddPasswordDialog();
+    QPointer<PasswordFormDialog> form = f.nav.topDialog<PasswordFormDialog>();
+    form->setSite("s");
+    form->setUsername("u");
+    form->setPassword("p");
+    auto saving = form->_saveForm();
+    // Locked while the write is on its way: every screen and dialog goes.
+    f.nav.clearAndShow(std::make_unique<MyHomePage>(f.key));
+    QCoro::waitFor(saving);
+    QCoro::waitFor(showing);
+    QTRY_VERIFY(!form);
+    QTest::qWait(50);
+    QVERIFY(f.bar().history().isEmpty());
+    raw.exec("DROP TRIGGER refuse");
+}
+
+QTEST_MAIN(TestPasswordFormDialog)
+#include "tst_password_form_dialog.moc"

@@ -1,0 +1,515 @@
+// The vault views in the real application window: they load without QML
+// warnings, their main controls are found by name and work with the mouse
+// and the keyboard, and every control carries an accessible name.
+
+#include "vault_test_support.h"
+
+#include "app/app_window.h"
+#include "app/message_bar.h"
+#include "app/my_app.h"
+#include "l10n/app_localizations.h"
+#include "vault/add_options_sheet.h"
+#include "vault/clipboard_manager.h"
+#include "vault/delete_confirmation_dialog.h"
+#include "vault/new_category_dialog.h"
+#include "vault/password_details_dialog.h"
+#include "vault/password_form_dialog.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QMimeData>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
+
+namespace {
+
+AppLocalizations *texts()
+{
+    return AppLocalizations::of();
+}
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, found);
+}
+
+bool reallyVisible(QQuickItem *item)
+{
+    return item->isVisible() && item->opacity() > 0 && item->window();
+}
+
+// The one visible item with this name, or null.
+QQuickItem *find(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collect(window->contentItem(), name, found);
+    QQuickItem *visible = nullptr;
+    for (QQuickItem *item : std::as_const(found)) {
+        if (!reallyVisible(item))
+            continue;
+        if (visible)
+            return nullptr; // ambiguous
+        visible = item;
+    }
+    return visible;
+}
+
+QVariant prop(QQuickItem *item, const char *name)
+{
+    return item ? item->property(name) : QVariant();
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+class ViewFixture
+{
+public:
+    explicit ViewFixture(VaultKey key = randomVaultKey())
+        : key(std::move(key))
+        , app(false)
+    {
+        app.start();
+        window = createAppWindow(engine, &app);
+        if (!window)
+            return;
+        window->show();
+        home = static_cast<MyHomePage *>(app.navigator()->clearAndShow(std::make_unique<MyHomePage>(this->key)));
+    }
+    ~ViewFixture() { delete window; }
+
+    bool ready()
+    {
+        return window && QTest::qWaitForWindowExposed(window)
+               && QTest::qWaitFor([this] { return !home->isLoading() && find(window, "categoryBar"); }, 10'000);
+    }
+    QQuickItem *item(const QString &name) { return find(window, name); }
+    // Waits for the item to show (popups open with a transition).
+    QQuickItem *waitItem(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        if (!QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000))
+            return nullptr;
+        QTest::qWait(300); // let an opening transition end
+        return item(name);
+    }
+    bool click(const QString &name)
+    {
+        // Layouts place their items when the window is polished.
+        if (!QQuickTest::qWaitForPolish(window))
+            return false;
+        QQuickItem *target = item(name);
+        if (!target || !target->isEnabled())
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(target));
+        return true;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(window, key, modifiers); }
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window, *c);
+    }
+    QString focusName() const
+    {
+        QQuickItem *focused = window->activeFocusItem();
+        // A field's inner parts report the control that holds them.
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentItem();
+        return focused ? focused->objectName() : QString();
+    }
+    Navigator &nav() { return *app.navigator(); }
+
+    VaultKey key;
+    QQmlEngine engine;
+    MyApp app;
+    QQuickWindow *window = nullptr;
+    MyHomePage *home = nullptr;
+};
+
+bool isControl(QQuickItem *item)
+{
+    for (const char *type : {"QQuickAbstractButton", "QQuickTextField", "QQuickTextArea", "QQuickComboBox"})
+        if (item->inherits(type))
+            return true;
+    return false;
+}
+
+void controlsWithoutName(QQuickItem *item, QStringList &missing)
+{
+    if (!reallyVisible(item))
+        return;
+    // A drop-down's inner text field is announced through the drop-down.
+    const bool innerPart = item->parentItem() && item->parentItem()->inherits("QQuickComboBox");
+    if (isControl(item) && !innerPart) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        const QString name = iface ? iface->text(QAccessible::Name) : QString();
+        if (name.trimmed().isEmpty())
+            missing << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                     : item->objectName());
+    }
+    for (QQuickItem *child : item->childItems())
+        controlsWithoutName(child, missing);
+}
+
+} // namespace
+
+class TestVaultViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void homeListsSearchesAndFilters();
+    void wheelScrollsTheChipBarSideways();
+    void tabOrderAndKeyboardOpening();
+    void addEntryWithTheMouse();
+    void editorKeepsTextOnOutsidePressAndEscapeCancels();
+    void detailsRevealCopyAndDelete();
+    void newCategoryFromTheKeyboard();
+    void everyControlHasAnAccessibleName();
+};
+
+void TestVaultViews::initTestCase()
+{
+    registerQmlSingletons();
+    QAccessible::setActive(true);
+}
+
+void TestVaultViews::init()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+    await(db().closeAndDeleteDatabase());
+}
+
+void TestVaultViews::homeListsSearchesAndFilters()
+{
+    const VaultKey key = randomVaultKey();
+    const qint64 work = addCategory(key, "Work");
+    addEntry(key, {"GitHub", "octo", "pw", {}, {}, work});
+    addEntry(key, {"Bank", "me", "pw", {}, {}, {}});
+    addEntry(key, {"gitlab", "me", "pw", {}, {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+
+    QQuickItem *list = f.item("passwordList");
+    QTRY_COMPARE(prop(list, "count").toInt(), 3);
+    QCOMPARE(prop(f.item("homeSubtitle"), "text").toString(), "3 of 3 passwords");
+    QCOMPARE(prop(f.item("homeTitle"), "text").toString(), texts()->homeScreenTitle());
+    QVERIFY(!f.item("syncButton")->isEnabled());
+    QVERIFY(!f.item("clearSearchButton"));
+
+    QVERIFY(f.click("searchField"));
+    f.type("GIT");
+    QCOMPARE(f.home->searchText(), "GIT");
+    QTRY_COMPARE(prop(list, "count").toInt(), 2);
+    QCOMPARE(prop(f.item("homeSubtitle"), "text").toString(), "2 of 3 passwords");
+
+    f.type("zzz");
+    QTRY_VERIFY(f.item("emptyText"));
+    QCOMPARE(prop(f.item("emptyText"), "text").toString(), texts()->noResultsFound());
+    QVERIFY(f.click("clearSearchButton"));
+    QCOMPARE(f.home->searchText(), QString());
+    QCOMPARE(prop(f.item("searchField"), "text").toString(), QString());
+    QTRY_COMPARE(prop(list, "count").toInt(), 3);
+
+    QVERIFY(f.click(QStringLiteral("categoryChip_%1").arg(work)));
+    QCOMPARE(f.home->selectedCategory().toLongLong(), work);
+    QTRY_COMPARE(prop(list, "count").toInt(), 1);
+    QVERIFY(prop(f.item(QStringLiteral("categoryChip_%1").arg(work)), "highlighted").toBool());
+    QVERIFY(!prop(f.item("categoryChipAll"), "highlighted").toBool());
+    QVERIFY(f.click("categoryChipAll"));
+    QTRY_COMPARE(prop(list, "count").toInt(), 3);
+
+    // Rows are numbered in the shown order and open their details.
+    QVERIFY(QQuickTest::qWaitForPolish(f.window));
+    QList<QQuickItem *> rows;
+    collect(list, "passwordRow", rows);
+    QStringList numbered;
+    for (QQuickItem *row : std::as_const(rows))
+        numbered << prop(row, "number").toString() + " " + prop(row, "site").toString();
+    numbered.sort();
+    QCOMPARE(numbered, QStringList({"#1 Bank", "#2 GitHub", "#3 gitlab"}));
+    QTest::mouseClick(f.window, Qt::LeftButton, {}, centreOf(rows.first()));
+    QTRY_VERIFY(f.nav().topDialog<PasswordDetailsDialog>());
+    QVERIFY(f.waitItem("closeButton"));
+    QVERIFY(f.click("closeButton"));
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+void TestVaultViews::wheelScrollsTheChipBarSideways()
+{
+    const VaultKey key = randomVaultKey();
+    for (int i = 0; i < 12; ++i)
+        addCategory(key, QStringLiteral("Category number %1").arg(i, 2, 10, QLatin1Char('0')));
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QQuickItem *chips = f.item("categoryChips");
+    QVERIFY(chips);
+    QVERIFY(QQuickTest::qWaitForPolish(f.window));
+    QTRY_VERIFY(prop(chips, "contentWidth").toReal() > chips->width() + 240);
+    const qreal start = prop(chips, "contentX").toReal();
+
+    const auto turn = [&](int angle) {
+        QQuickTest::qWaitForPolish(f.window);
+        const QPointF at = chips->mapToScene(QPointF(chips->width() / 2, chips->height() / 2));
+        QWheelEvent wheel(at, f.window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(f.window, &wheel);
+        return prop(chips, "contentX").toReal();
+    };
+    QCOMPARE(turn(-120), start + 120); // down: towards the end of the row
+    QCOMPARE(turn(-120), start + 240);
+    QCOMPARE(turn(120), start + 120);
+    QCOMPARE(turn(100000), start); // held within the row's ends
+    const qreal last = turn(-100000);
+    QCOMPARE(last, start + prop(chips, "contentWidth").toReal() - chips->width());
+    QVERIFY(last > start + 240);
+}
+
+void TestVaultViews::tabOrderAndKeyboardOpening()
+{
+    const VaultKey key = randomVaultKey();
+    const qint64 work = addCategory(key, "Work");
+    addEntry(key, {"alpha", "u", "p", {}, {}, {}});
+    addEntry(key, {"beta", "u", "p", {}, {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 2);
+
+    f.item("searchField")->forceActiveFocus();
+    QStringList order{f.focusName()};
+    for (int i = 0; i < 5; ++i) {
+        f.press(Qt::Key_Tab);
+        order << f.focusName();
+    }
+    QCOMPARE(order, QStringList({"searchField", "categoryChipAll", QStringLiteral("categoryChip_%1").arg(work),
+                                 "passwordRow", "addButton", "searchField"}));
+
+    // Space on a chip chooses it; Enter on a row opens its details.
+    f.press(Qt::Key_Tab);
+    f.press(Qt::Key_Tab);
+    QCOMPARE(f.focusName(), QStringLiteral("categoryChip_%1").arg(work));
+    f.press(Qt::Key_Space);
+    QCOMPARE(f.home->selectedCategory().toLongLong(), work);
+    f.press(Qt::Key_Backtab);
+    f.press(Qt::Key_Return);
+    QVERIFY(f.home->selectedCategory().isNull());
+
+    QTRY_VERIFY(f.item("passwordList"));
+    f.item("passwordList")->forceActiveFocus();
+    f.press(Qt::Key_Down);
+    f.press(Qt::Key_Return);
+    QTRY_VERIFY(f.nav().topDialog<PasswordDetailsDialog>());
+    QCOMPARE(f.nav().topDialog<PasswordDetailsDialog>()->title(), QStringLiteral("beta"));
+    QVERIFY(f.waitItem("closeButton"));
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+
+    // The add button from the keyboard opens the sheet; Escape dismisses it.
+    f.item("addButton")->forceActiveFocus();
+    f.press(Qt::Key_Space);
+    QTRY_VERIFY(f.nav().topDialog<AddOptionsSheet>());
+    QVERIFY(f.waitItem("newPasswordOption"));
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+void TestVaultViews::addEntryWithTheMouse()
+{
+    const VaultKey key = randomVaultKey();
+    addCategory(key, "Work");
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_VERIFY(f.item("emptyText"));
+    QCOMPARE(prop(f.item("emptyText"), "text").toString(), texts()->noPasswordsSaved());
+
+    QVERIFY(f.click("addButton"));
+    QVERIFY(f.waitItem("newPasswordOption"));
+    QVERIFY(f.click("newPasswordOption"));
+    QTRY_VERIFY(f.nav().topDialog<PasswordFormDialog>());
+    auto *form = f.nav().topDialog<PasswordFormDialog>();
+    QVERIFY(f.waitItem("saveButton"));
+    QCOMPARE(f.focusName(), "siteField");
+
+    f.type("Example");
+    QVERIFY(f.click("usernameField"));
+    f.type("me");
+    QVERIFY(!f.item("strengthMeter"));
+    QCOMPARE(prop(f.item("passwordField"), "echoMode").toInt(), 2); // TextInput.Password
+    QVERIFY(f.click("generateButton"));
+    QVERIFY(!form->password().isEmpty());
+    QCOMPARE(prop(f.item("passwordField"), "text").toString(), form->password());
+    QCOMPARE(prop(f.item("passwordField"), "echoMode").toInt(), 0); // shown after generating
+    QVERIFY(f.item("strengthMeter"));
+    QCOMPARE(prop(f.item("strengthLabel"), "text").toString(), form->strengthLabel());
+    QVERIFY(f.click("showHideButton"));
+    QCOMPARE(prop(f.item("passwordField"), "echoMode").toInt(), 2);
+
+    // The notes grow with their text.
+    QQuickItem *notes = f.item("notesField");
+    const qreal threeLines = notes->height();
+    QVERIFY(f.click("notesField"));
+    for (int i = 0; i < 6; ++i) {
+        f.type("line");
+        f.press(Qt::Key_Return);
+    }
+    QCOMPARE(form->notes(), QString("line\n").repeated(6));
+    QTRY_VERIFY(notes->height() > threeLines);
+
+    QQuickItem *categoryBox = f.item("categoryBox");
+    QCOMPARE(prop(categoryBox, "displayText").toString(), texts()->noCategotyText());
+    QVERIFY(f.click("saveButton"));
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 1);
+    QCOMPARE(f.home->allEntries().first().value("site").toString(), "Example");
+    QCOMPARE(f.home->allEntries().first().value("username").toString(), "me");
+}
+
+void TestVaultViews::editorKeepsTextOnOutsidePressAndEscapeCancels()
+{
+    ViewFixture f;
+    QVERIFY(f.ready());
+    auto showing = f.home->_showAddPasswordDialog();
+    QVERIFY(f.waitItem("siteField"));
+    f.type("typed");
+    QTest::mouseClick(f.window, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::qWait(100);
+    QVERIFY(f.nav().topDialog<PasswordFormDialog>());
+    QCOMPARE(f.nav().topDialog<PasswordFormDialog>()->site(), "typed");
+
+    // Saving without the required texts shows the message and stays.
+    QVERIFY(f.click("saveButton"));
+    QCOMPARE(f.nav().messageBar()->last().text, texts()->mandatoryFieldMessage());
+    QVERIFY(f.nav().topDialog<PasswordFormDialog>());
+
+    f.item("siteField")->forceActiveFocus();
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+    QCoro::waitFor(showing);
+    QCOMPARE(f.home->totalCount(), 0);
+}
+
+void TestVaultViews::detailsRevealCopyAndDelete()
+{
+    const VaultKey key = randomVaultKey();
+    addEntry(key, {"Doomed", "user", "abcdefghijkl", {}, {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 1);
+    f.home->openDetails(0);
+    QVERIFY(f.waitItem("closeButton"));
+
+    QCOMPARE(prop(f.item("detailValue_password"), "text").toString(), QString(12, QChar(0x2022)));
+    QVERIFY(!f.item("detailValue_url"));
+    QVERIFY(!f.item("detailValue_notes"));
+    QVERIFY(f.item("detailValue_created_at"));
+    QVERIFY(f.click("revealButton"));
+    QCOMPARE(prop(f.item("detailValue_password"), "text").toString(), "abcdefghijkl");
+    QVERIFY(f.click("revealButton"));
+    QVERIFY(f.click("copyButton_password"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), "abcdefghijkl");
+    QCOMPARE(f.nav().messageBar()->last().text, texts()->passwordCopiedText());
+    ClipboardManager::instance()._clearClipboard();
+
+    // Escape closes only the confirmation.
+    QVERIFY(f.click("deleteButton"));
+    QTRY_VERIFY(f.nav().topDialog<DeleteConfirmationDialog>());
+    QVERIFY(f.waitItem("confirmDeleteButton"));
+    QCOMPARE(prop(f.item("confirmationText"), "text").toString(), texts()->confirmDeletionText("Doomed"));
+    f.press(Qt::Key_Escape);
+    QTRY_COMPARE(f.nav().dialogs().size(), 1);
+    QVERIFY(f.nav().topDialog<PasswordDetailsDialog>());
+
+    QTest::qWait(300);
+    QVERIFY(f.click("deleteButton"));
+    QVERIFY(f.waitItem("confirmDeleteButton"));
+    QVERIFY(f.click("confirmDeleteButton"));
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+    QTRY_COMPARE(f.home->totalCount(), 0);
+    QTRY_VERIFY(f.item("emptyText"));
+}
+
+void TestVaultViews::newCategoryFromTheKeyboard()
+{
+    ViewFixture f;
+    QVERIFY(f.ready());
+    f.item("addButton")->forceActiveFocus();
+    f.press(Qt::Key_Return);
+    QVERIFY(f.waitItem("newCategoryOption"));
+    f.press(Qt::Key_Down);
+    f.press(Qt::Key_Tab);
+    QCOMPARE(f.focusName(), "newCategoryOption");
+    f.press(Qt::Key_Return);
+    QTRY_VERIFY(f.nav().topDialog<NewCategoryDialog>());
+    QVERIFY(f.waitItem("categoryNameField"));
+    QCOMPARE(f.focusName(), "categoryNameField"); // focused at once
+    f.type(" Travel ");
+    f.press(Qt::Key_Return);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+    QTRY_COMPARE(f.home->categoryChips().size(), 1);
+    QTRY_VERIFY(f.item("categoryChip_" + f.home->categoryChips().first().toMap().value("id").toString()));
+    QCOMPARE(f.home->categoryChips().first().toMap().value("name").toString(), "Travel");
+}
+
+void TestVaultViews::everyControlHasAnAccessibleName()
+{
+    const VaultKey key = randomVaultKey();
+    addCategory(key, "Work");
+    addEntry(key, {"Site", "user", "pw", "notes", "https://u", {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 1);
+    f.home->setSearchText("s"); // shows the clear button too
+
+    const auto check = [&](const char *where) {
+        QStringList missing;
+        controlsWithoutName(f.window->contentItem(), missing);
+        if (!missing.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(where, missing.join(", "))), __FILE__, __LINE__);
+        return missing.isEmpty();
+    };
+    QVERIFY(check("home"));
+
+    auto adding = f.home->_showAddOptionsSheet();
+    QVERIFY(f.waitItem("newCategoryOption"));
+    QVERIFY(check("add sheet"));
+    f.nav().topDialog<AddOptionsSheet>()->chooseNewCategory();
+    QVERIFY(f.waitItem("categoryNameField"));
+    QVERIFY(check("new category"));
+    f.nav().topDialog<NewCategoryDialog>()->cancel();
+    QCoro::waitFor(adding);
+
+    f.home->openDetails(0);
+    QVERIFY(f.waitItem("closeButton"));
+    QVERIFY(check("details"));
+    f.nav().topDialog<PasswordDetailsDialog>()->requestDelete();
+    QVERIFY(f.waitItem("confirmDeleteButton"));
+    QVERIFY(check("confirmation"));
+    f.nav().topDialog<DeleteConfirmationDialog>()->cancel();
+    QTRY_COMPARE(f.nav().dialogs().size(), 1);
+    f.nav().topDialog<PasswordDetailsDialog>()->edit();
+    QVERIFY(f.waitItem("saveButton"));
+    QVERIFY(check("editor"));
+    f.nav().topDialog<PasswordFormDialog>()->cancel();
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+QTEST_MAIN(TestVaultViews)
+#include "tst_vault_views.moc"
