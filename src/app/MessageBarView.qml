@@ -7,6 +7,9 @@ import QuarnelVault
 Rectangle {
     id: bar
     required property MessageBar messageBar
+    // Above open dialogs and their dimming, so a result is never hidden.
+    parent: Overlay.overlay
+    z: 1000
     anchors.left: parent.left
     anchors.right: parent.right
     anchors.bottom: parent.bottom
