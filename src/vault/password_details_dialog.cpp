@@ -5,6 +5,7 @@
 #include "common/app_error.h"
 #include "desktop/auto_type_service.h"
 #include "l10n/app_localizations.h"
+#include "storage/vault_records.h"
 #include "vault/clipboard_manager.h"
 #include "vault/delete_confirmation_dialog.h"
 #include "vault/error_text.h"
@@ -12,12 +13,6 @@
 
 namespace {
 
-const QString urlField = QStringLiteral("url");
-const QString usernameField = QStringLiteral("username");
-const QString passwordField = QStringLiteral("password");
-const QString notesField = QStringLiteral("notes");
-const QString createdField = QStringLiteral("created_at");
-const QString updatedField = QStringLiteral("updated_at");
 const QString notAvailable = QStringLiteral("N/A");
 
 QString twoDigits(int value)
@@ -63,10 +58,10 @@ QVariantList PasswordDetailsDialog::rows() const
 {
     AppLocalizations *texts = AppLocalizations::of();
     const QVariantMap candidates[] = {
-        _buildDetailRow(urlField, texts->urlText(), value(urlField, QString()), false, true),
-        _buildDetailRow(usernameField, texts->userText(), value(usernameField, notAvailable), false, true),
-        _buildDetailRow(passwordField, texts->passwordText(), value(passwordField, notAvailable), true, true),
-        _buildDetailRow(notesField, texts->notesText(), value(notesField, QString()), false, true),
+        _buildDetailRow(RecordFields::url, texts->urlText(), value(RecordFields::url, QString()), false, true),
+        _buildDetailRow(RecordFields::username, texts->userText(), value(RecordFields::username, notAvailable), false, true),
+        _buildDetailRow(RecordFields::password, texts->passwordText(), value(RecordFields::password, notAvailable), true, true),
+        _buildDetailRow(RecordFields::notes, texts->notesText(), value(RecordFields::notes, QString()), false, true),
     };
     QVariantList shown;
     for (const QVariantMap &row : candidates)
@@ -78,8 +73,8 @@ QVariantList PasswordDetailsDialog::rows() const
 QVariantList PasswordDetailsDialog::dateRows() const
 {
     AppLocalizations *texts = AppLocalizations::of();
-    return {_buildDetailRow(createdField, texts->createdText(), _formatDate(value(createdField, QString()))),
-            _buildDetailRow(updatedField, texts->modifiedText(), _formatDate(value(updatedField, QString())))};
+    return {_buildDetailRow(RecordFields::createdAt, texts->createdText(), _formatDate(value(RecordFields::createdAt, QString()))),
+            _buildDetailRow(RecordFields::updatedAt, texts->modifiedText(), _formatDate(value(RecordFields::updatedAt, QString())))};
 }
 
 QString PasswordDetailsDialog::_formatDate(const QString &text)
@@ -104,9 +99,9 @@ void PasswordDetailsDialog::togglePasswordRevealed()
 
 void PasswordDetailsDialog::copy(const QString &field)
 {
-    if (field != urlField && field != usernameField && field != passwordField && field != notesField)
+    if (field != RecordFields::url && field != RecordFields::username && field != RecordFields::password && field != RecordFields::notes)
         return;
-    const QString missing = field == usernameField || field == passwordField ? notAvailable : QString();
+    const QString missing = field == RecordFields::username || field == RecordFields::password ? notAvailable : QString();
     const QString real = value(field, missing);
     if (real.isEmpty())
         return; // no such row is shown
@@ -133,8 +128,8 @@ QCoro::Task<> PasswordDetailsDialog::_autoType()
 {
     // Hold on to the message area first: this dialog is gone once closed.
     QPointer<MessageBar> bar = messageBar();
-    const QVariant userName = m_entry.value(usernameField);
-    const QVariant password = m_entry.value(passwordField);
+    const QVariant userName = m_entry.value(RecordFields::username);
+    const QVariant password = m_entry.value(RecordFields::password);
     done();
     // No member is touched from here on.
     auto typing = typeValues(bar, userName, password);

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "crypto/crypto_service.h"
+#include "storage/vault_records.h"
 
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentMap>
@@ -9,22 +10,13 @@
 
 namespace {
 
-const QString idField = QStringLiteral("id");
-const QString siteField = QStringLiteral("site");
-const QString usernameField = QStringLiteral("username");
-const QString passwordField = QStringLiteral("password");
-const QString notesField = QStringLiteral("notes");
-const QString urlField = QStringLiteral("url");
-const QString categoryIdField = QStringLiteral("category_id");
-const QString nameField = QStringLiteral("name");
-
 // Fields that must hold a text: a NULL there fails the whole load.
 QString requiredText(const PasswordRecord &stored, const QString &field)
 {
     const QVariant value = stored.value(field);
     if (value.isNull())
         throw AppError(QStringLiteral("el campo '%1' de la entrada %2 es NULL")
-                           .arg(field, stored.value(idField).toString()));
+                           .arg(field, stored.value(RecordFields::id).toString()));
     return value.toString();
 }
 
@@ -57,17 +49,17 @@ QString lowerCased(const QString &text)
 PasswordRecord decryptPasswordEntry(PasswordRecord record, const VaultKey &key)
 {
     // One after the other, in this order; the NULL check comes with each.
-    for (const QString *field : {&siteField, &usernameField, &passwordField, &notesField})
+    for (const QString *field : {&RecordFields::site, &RecordFields::username, &RecordFields::password, &RecordFields::notes})
         record.insert(*field, CryptoService::decryptNow(requiredText(record, *field), key));
-    const QVariant url = record.value(urlField);
-    record.insert(urlField, CryptoService::decryptNow(url.isNull() ? QString() : url.toString(), key));
+    const QVariant url = record.value(RecordFields::url);
+    record.insert(RecordFields::url, CryptoService::decryptNow(url.isNull() ? QString() : url.toString(), key));
     return record;
 }
 
 CategoryRecord decryptCategoryEntry(CategoryRecord record, const VaultKey &key)
 {
-    const QString name = record.value(nameField).toString();
-    record.insert(nameField, CryptoService::decryptNow(name, key));
+    const QString name = record.value(RecordFields::name).toString();
+    record.insert(RecordFields::name, CryptoService::decryptNow(name, key));
     return record;
 }
 
@@ -97,11 +89,11 @@ DecryptedVault decryptVault(QList<PasswordRecord> passwords, QList<CategoryRecor
                 VaultEntry &entry = entries[i];
                 try {
                     entry.record = decryptPasswordEntry(std::move(entry.record), key);
-                    entry.id = entry.record.value(idField).toLongLong();
-                    entry.categoryId = categoryIdOf(entry.record.value(categoryIdField));
-                    entry.site = entry.record.value(siteField).toString();
+                    entry.id = entry.record.value(RecordFields::id).toLongLong();
+                    entry.categoryId = categoryIdOf(entry.record.value(RecordFields::categoryId));
+                    entry.site = entry.record.value(RecordFields::site).toString();
                     entry.siteKey = lowerCased(entry.site);
-                    entry.userKey = lowerCased(entry.record.value(usernameField).toString());
+                    entry.userKey = lowerCased(entry.record.value(RecordFields::username).toString());
                 } catch (...) {
                     QMutexLocker locker(&failureLock);
                     if (!failure)
@@ -124,7 +116,7 @@ DecryptedVault decryptVault(QList<PasswordRecord> passwords, QList<CategoryRecor
         QList<std::pair<QString, qsizetype>> categoryKeys;
         categoryKeys.reserve(categories.size());
         for (qsizetype i = 0; i < categories.size(); ++i)
-            categoryKeys.append({lowerCased(categories[i].value(nameField).toString()), i});
+            categoryKeys.append({lowerCased(categories[i].value(RecordFields::name).toString()), i});
         std::stable_sort(categoryKeys.begin(), categoryKeys.end(),
                          [](const auto &a, const auto &b) { return utf16Less(a.first, b.first); });
         result.categories.reserve(categories.size());
