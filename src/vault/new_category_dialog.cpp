@@ -29,7 +29,8 @@ void NewCategoryDialog::setSaving(bool saving)
 
 QCoro::Task<> NewCategoryDialog::_save()
 {
-    if (m_saving)
+    // Also ignored once a finished save has closed the dialog.
+    if (m_saving || !isShown())
         co_return;
     const QString name = m_name.trimmed();
     if (name.isEmpty())

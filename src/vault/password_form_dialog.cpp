@@ -182,7 +182,9 @@ PasswordRecord PasswordFormDialog::formRecord() const
 
 QCoro::Task<> PasswordFormDialog::_saveForm()
 {
-    if (m_saving)
+    // A second press must not save again, also when the first write has
+    // already finished and closed the form.
+    if (m_saving || !isShown())
         co_return;
     if (m_site.isEmpty() || m_username.isEmpty() || m_password.isEmpty()) {
         if (MessageBar *bar = messageBar())
