@@ -1,0 +1,3 @@
+# Settings screen and its dialogs.
+list(APPEND QUARNEL_SOURCES
+)

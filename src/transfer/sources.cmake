@@ -1,0 +1,3 @@
+# CSV import and export.
+list(APPEND QUARNEL_SOURCES
+)
