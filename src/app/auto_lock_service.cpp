@@ -15,6 +15,15 @@ AutoLockService::AutoLockService()
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &AutoLockService::_lockApp);
+    // First connection: runs before every other receiver of the signal.
+    connect(this, &AutoLockService::vaultClosed, this, &AutoLockService::endIdlePeriod,
+            Qt::DirectConnection);
+}
+
+void AutoLockService::endIdlePeriod()
+{
+    m_armed = false;
+    stopTimer();
 }
 
 void AutoLockService::initialize(Navigator *navigator)
@@ -27,6 +36,13 @@ void AutoLockService::vaultOpened()
 {
     m_armed = true;
     resetTimer();
+}
+
+void AutoLockService::closeVault(Navigator *navigator, std::unique_ptr<Screen> next)
+{
+    if (navigator)
+        navigator->clearAndShow(std::move(next));
+    emit vaultClosed();
 }
 
 void AutoLockService::resetTimer()
@@ -52,8 +68,7 @@ void AutoLockService::_lockApp()
 {
     if (!m_navigatorKey)
         return;
-    m_armed = false;
-    m_navigatorKey->clearAndShow(createFirstScreen(true));
+    closeVault(m_navigatorKey, createFirstScreen(true));
     emit locked();
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/screen.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 class Navigator;
 
 // Locks the vault after the chosen idle time: removes every screen and
 // dialog (and with them the vault key) and shows the unlock screen alone.
 // The idle period runs only while a vault is open: it starts with the first
-// successful unlock or creation (vaultOpened) and every lock ends it.
+// successful unlock or creation (vaultOpened) and ends in closeVault(), the
+// one place every path that closes the vault goes through (idle lock, the
+// settings screen's lock row, every wipe).
 class AutoLockService : public QObject
 {
     Q_OBJECT
@@ -20,6 +25,10 @@ public:
     void initialize(Navigator *navigator);
     // A vault was opened (unlock, setup, restore): the idle period starts.
     void vaultOpened();
+    // Closes the vault: removes every screen and dialog of `navigator`
+    // (and with them the vault key), shows `next` alone, then signals
+    // vaultClosed(). The idle lock, the lock row and every wipe use it.
+    void closeVault(Navigator *navigator, std::unique_ptr<Screen> next);
     // Restarts the idle period (no-op while no vault is open).
     void resetTimer();
     // Cancels the pending lock, if any.
@@ -34,11 +43,19 @@ public:
     void resetForTests();
 
 signals:
+    // The idle timer locked the vault (after vaultClosed()).
     void locked();
+    // The vault was closed (lock or wipe), emitted by closeVault() after the
+    // screens holding the key were removed (they are deleted on the next
+    // turn of the event loop). The service's own connection, made first,
+    // ends the idle period before any other receiver runs; others connect
+    // to drop what they hold of the vault.
+    void vaultClosed();
 
 private:
     AutoLockService();
     void _lockApp();
+    void endIdlePeriod();
 
     QTimer m_timer;
     QPointer<Navigator> m_navigatorKey;

@@ -4,7 +4,7 @@
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -17,7 +17,8 @@ Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication application(argc, argv);
+    // A widget application: the file dialogs are Qt Widgets' own.
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quarnel-vault"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarnel Vault"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));

@@ -7,6 +7,7 @@ list(APPEND QUARNEL_SOURCES
   app/my_app.h app/my_app.cpp
   app/first_screen.h app/first_screen.cpp
   app/auto_lock_service.h app/auto_lock_service.cpp
+  app/file_dialogs.h app/file_dialogs.cpp
   app/welcome_screen.h app/welcome_screen.cpp
   app/app_window.h app/app_window.cpp
 )

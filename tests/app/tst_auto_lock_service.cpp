@@ -63,6 +63,8 @@ private slots:
     void activityRestartsThePeriod_data();
     void activityRestartsThePeriod();
     void changedIdleTimeTakesEffectAtReset();
+    void closingTheVaultEndsTheIdlePeriod_data();
+    void closingTheVaultEndsTheIdlePeriod();
 };
 
 void TestAutoLockService::init()
@@ -211,6 +213,51 @@ void TestAutoLockService::changedIdleTimeTakesEffectAtReset()
     QCOMPARE(service.pendingIntervalMs(), msPerMinute);
     setMinutes(0);
     service.resetTimer();
+    QVERIFY(!service.isTimerPending());
+}
+
+void TestAutoLockService::closingTheVaultEndsTheIdlePeriod_data()
+{
+    QTest::addColumn<bool>("byIdleTimer");
+    QTest::newRow("lock row or wipe") << false;
+    QTest::newRow("idle timer") << true;
+}
+
+// Whatever closes the vault, the idle period ends there: activity on the
+// unlock or welcome screen starts no timer, and receivers of vaultClosed()
+// already see it ended and the key-holding screens detached.
+void TestAutoLockService::closingTheVaultEndsTheIdlePeriod()
+{
+    QFETCH(bool, byIdleTimer);
+    setMinutes(1);
+    Navigator nav;
+    nav.push(std::make_unique<VaultScreen>());
+    QPointer<Screen> vaultScreen = nav.push(std::make_unique<VaultScreen>());
+    AutoLockService &service = AutoLockService::instance();
+    service.initialize(&nav);
+    service.vaultOpened();
+    QVERIFY(service.isTimerPending());
+
+    int closings = 0;
+    bool endedFirst = false;
+    const auto receiver = connect(&service, &AutoLockService::vaultClosed, this, [&] {
+        ++closings;
+        endedFirst = !service.isArmed() && !service.isTimerPending() && !nav.isShown(vaultScreen);
+    });
+    if (byIdleTimer) {
+        QSignalSpy locked(&service, &AutoLockService::locked);
+        QVERIFY(locked.wait(2000));
+    } else {
+        service.closeVault(&nav, std::make_unique<LoginScreen>());
+    }
+    disconnect(receiver);
+
+    QCOMPARE(closings, 1);
+    QVERIFY(endedFirst);
+    QCOMPARE(nav.screens().size(), 1);
+    QVERIFY(nav.top<LoginScreen>());
+    QTRY_VERIFY(!vaultScreen);
+    service.resetTimer(); // a click on the unlock screen
     QVERIFY(!service.isTimerPending());
 }
 
