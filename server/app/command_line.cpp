@@ -1,0 +1,71 @@
+#include "app/command_line.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+void addStorageOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+        {QStringLiteral("data-dir"),
+         QStringLiteral("Directory for the SQLite database and the server key (default: the per-user data "
+                        "directory, quarnel-sync-server)."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("db"),
+         QStringLiteral("Database: postgresql://USER:PASSWORD@HOST:PORT/NAME (optionally ?host=SOCKET_DIR, "
+                        "?sslmode=...) or sqlite:PATH. Default: sync.sqlite3 in the data directory."),
+         QStringLiteral("ADDRESS")},
+        {QStringLiteral("key-file"),
+         QStringLiteral("Server key file (default: server.key in the data directory). Every instance serving "
+                        "one database needs the same key."),
+         QStringLiteral("FILE")},
+    });
+    parser.addHelpOption();
+}
+
+std::optional<StorageSetup> storageSetup(const QCommandLineParser &parser, QString *error)
+{
+    StorageSetup setup;
+    setup.dataDir = parser.value(QStringLiteral("data-dir"));
+    if (setup.dataDir.isEmpty())
+        setup.dataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                            .filePath(QStringLiteral("quarnel-sync-server"));
+    if (!QDir().mkpath(setup.dataDir)) {
+        *error = QStringLiteral("cannot create the data directory %1").arg(setup.dataDir);
+        return std::nullopt;
+    }
+    QFile::setPermissions(setup.dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setup.keyFile = parser.value(QStringLiteral("key-file"));
+    if (setup.keyFile.isEmpty())
+        setup.keyFile = QDir(setup.dataDir).filePath(QStringLiteral("server.key"));
+    const auto db = DbConfig::from(parser.value(QStringLiteral("db")), setup.dataDir, error);
+    if (!db)
+        return std::nullopt;
+    setup.db = *db;
+    return setup;
+}
+
+int parseOrExplain(QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    return -1;
+}
+
+long long positiveOption(const QCommandLineParser &parser, const QString &name, bool *ok)
+{
+    const long long value = parser.value(name).toLongLong(ok);
+    if (!*ok || value <= 0) {
+        *ok = false;
+        std::fprintf(stderr, "--%s takes a positive whole number\n", qPrintable(name));
+    }
+    return value;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// `serve`: runs the service until SIGTERM or SIGINT. Returns the exit code.
+int runServeCommand(const QStringList &arguments);

@@ -1,0 +1,26 @@
+#include "http/api_error.h"
+
+#include <string>
+
+void sendApiError(httplib::Response &res, int status, int code)
+{
+    res.status = status;
+    res.set_content("{\"error\":{\"code\":" + std::to_string(code) + "}}", "application/json");
+}
+
+void sendRevoked(httplib::Response &res)
+{
+    res.status = 403;
+    res.set_content("Device has been revoked", "text/plain; charset=utf-8");
+}
+
+int codeForStatus(int status)
+{
+    if (status == 401)
+        return api_code::identity;
+    if (status == 403)
+        return api_code::forbidden;
+    if (status >= 500)
+        return api_code::serverError;
+    return api_code::badRequest;
+}

@@ -1,0 +1,60 @@
+#include "http/request_auth.h"
+
+#include "security/crypto_util.h"
+#include "security/server_key.h"
+
+namespace {
+constexpr std::size_t maxTokenLength = 512;
+constexpr std::size_t maxDeviceIdLength = 128;
+} // namespace
+
+std::optional<AccountRef> accountForToken(const httplib::Request &req, const ServerKey &key, AccountStore &accounts,
+                                          AuthFailure *failure)
+{
+    const std::string token = req.get_header_value("auth-token");
+    if (token.empty() || token.size() > maxTokenLength) {
+        *failure = AuthFailure::NoToken;
+        return std::nullopt;
+    }
+    auto account = accounts.findByTokenDigest(key.tokenDigest(token));
+    if (!account)
+        *failure = AuthFailure::UnknownToken;
+    return account;
+}
+
+std::optional<SignedRequest> verifySignedRequest(const httplib::Request &req, const ServerKey &key,
+                                                 AccountStore &accounts, Micros now, Micros windowUs,
+                                                 AuthFailure *failure)
+{
+    auto account = accountForToken(req, key, accounts, failure);
+    if (!account)
+        return std::nullopt;
+    SignedRequest signedRequest;
+    signedRequest.account = *account;
+    signedRequest.deviceId = req.get_header_value("device-id");
+    if (signedRequest.deviceId.empty() || signedRequest.deviceId.size() > maxDeviceIdLength) {
+        *failure = AuthFailure::NoDevice;
+        return std::nullopt;
+    }
+    const std::string timestamp = req.get_header_value("X-Request-Timestamp");
+    const auto time = parseTimestamp(timestamp);
+    if (!time || *time < now - windowUs || *time > now + windowUs) {
+        *failure = AuthFailure::BadTimestamp;
+        return std::nullopt;
+    }
+    signedRequest.timestamp = *time;
+    const auto tag = crypto::fromBase64(req.get_header_value("X-Request-Signature"));
+    const std::string token = req.get_header_value("auth-token");
+    std::string message;
+    message.reserve(timestamp.size() + 1 + req.body.size());
+    message.append(timestamp).append(1, ':').append(req.body);
+    if (!tag || !crypto::constantTimeEquals(*tag, crypto::hmacSha256(token, message))) {
+        *failure = AuthFailure::BadSignature;
+        return std::nullopt;
+    }
+    // The decoded tag, not the header text: Base64 has spare bits, so one tag
+    // has several spellings.
+    signedRequest.signature = crypto::hex(*tag);
+    *failure = AuthFailure::None;
+    return signedRequest;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+enum class Backend { Sqlite, Postgres };
+
+// Where the service keeps its state: one SQLite file, or a PostgreSQL
+// database reached by a postgresql:// address.
+struct DbConfig
+{
+    Backend backend = Backend::Sqlite;
+    QString sqlitePath;
+    QString host;
+    int port = -1;
+    QString database;
+    QString user;
+    QString password;
+    QString options;
+
+    // `dbAddress` empty: the SQLite file in `dataDir`.
+    static std::optional<DbConfig> from(const QString &dbAddress, const QString &dataDir, QString *error);
+    // For the start-up line: no password.
+    QString describe() const;
+};
+
+class DbError : public std::runtime_error
+{
+public:
+    DbError(const std::string &what, bool retryable) : std::runtime_error(what), m_retryable(retryable) {}
+    bool retryable() const { return m_retryable; }
+
+private:
+    bool m_retryable;
+};
+
+// One connection per thread (Qt SQL connections are bound to the thread that
+// opened them), each with its own cache of prepared statements. The SQL is
+// the same for both back ends but for a few words of DDL and the start of a
+// write transaction.
+class Database
+{
+public:
+    explicit Database(DbConfig config);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Backend backend() const { return m_config.backend; }
+    const DbConfig &config() const { return m_config; }
+
+    // Runs a cached prepared statement; throws DbError on failure.
+    QSqlQuery &run(const QString &sql, const QVariantList &args = {});
+    // Runs a statement without preparing it (DDL, transaction control).
+    void execute(const QString &sql);
+
+    // Runs `work` in one write transaction and commits it; rolls back when it
+    // throws. Lock conflicts between writers are retried a few times.
+    template<typename F>
+    auto writeTransaction(F &&work) -> decltype(work())
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                begin();
+                if constexpr (std::is_void_v<decltype(work())>) {
+                    work();
+                    commit();
+                    return;
+                } else {
+                    auto result = work();
+                    commit();
+                    return result;
+                }
+            } catch (const DbError &error) {
+                rollback();
+                if (!error.retryable() || attempt >= 5)
+                    throw;
+            } catch (...) {
+                rollback();
+                throw;
+            }
+        }
+    }
+
+    // Closes this thread's connection (the admin commands and tests end here).
+    void closeThreadConnection();
+
+    struct ThreadConnection; // this thread's connection and statements
+
+private:
+    ThreadConnection &connection();
+    void begin();
+    void commit();
+    void rollback();
+
+    DbConfig m_config;
+    QString m_namePrefix;
+};

@@ -1,0 +1,164 @@
+#include "storage/sync_store.h"
+
+#include "storage/account_store.h"
+#include "storage/database.h"
+
+#include <algorithm>
+
+namespace {
+
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// How long a client may take from collecting its changes to signing.
+constexpr Micros collectAllowanceUs = 60LL * 1000000;
+
+struct PresentedMark
+{
+    bool known = false;       // one this service issued to this device
+    bool coversAll = false;   // the device sent every row it has
+    qint64 seq = 0;           // changes up to here the device already holds
+    qint64 issued = 0;
+    Micros instant = 0;
+};
+
+} // namespace
+
+SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const SyncRequest &request,
+                            Micros requestTime, const std::string &signature, qint64 signatureExpiresUs)
+{
+    const QString device = q(deviceId);
+    return m_db.writeTransaction([&] {
+        SyncOutcome outcome;
+        // The account row is the lock that orders all changes of one account,
+        // so sequence numbers are handed out and become visible in order.
+        QSqlQuery &account = m_db.run(m_db.backend() == Backend::Postgres
+                                          ? QStringLiteral("SELECT change_seq FROM accounts WHERE id = ? FOR UPDATE")
+                                          : QStringLiteral("SELECT change_seq FROM accounts WHERE id = ?"),
+                                      {accountId});
+        if (!account.next()) {
+            outcome.status = SyncOutcome::Status::UnknownDevice;
+            return outcome;
+        }
+        const qint64 startSeq = account.value(0).toLongLong();
+        account.finish();
+
+        if (!rememberSignature(m_db, accountId, signature, signatureExpiresUs)) {
+            outcome.status = SyncOutcome::Status::Replayed;
+            return outcome;
+        }
+
+        QSqlQuery &deviceRow = m_db.run(
+            QStringLiteral("SELECT revoked_at, marks_issued FROM devices WHERE account_id = ? AND device_id = ?"),
+            {accountId, device});
+        if (!deviceRow.next()) {
+            outcome.status = SyncOutcome::Status::UnknownDevice;
+            return outcome;
+        }
+        if (!deviceRow.value(0).isNull()) {
+            outcome.status = SyncOutcome::Status::Revoked;
+            return outcome;
+        }
+        const qint64 marksIssued = deviceRow.value(1).toLongLong() + 1;
+        deviceRow.finish();
+
+        PresentedMark presented;
+        if (request.mark) {
+            QSqlQuery &markRow = m_db.run(
+                QStringLiteral("SELECT seq, issued FROM marks WHERE account_id = ? AND device_id = ? AND mark = ?"),
+                {accountId, device, q(*request.mark)});
+            if (markRow.next()) {
+                presented.known = true;
+                presented.coversAll = true;
+                presented.seq = markRow.value(0).toLongLong();
+                presented.issued = markRow.value(1).toLongLong();
+                presented.instant = parseTimestamp(*request.mark).value_or(0);
+            }
+            markRow.finish();
+            if (!presented.known) {
+                // The client sends rows whose updated_at is textually greater
+                // than its mark: the empty text and the epoch select them all.
+                const auto instant = parseTimestamp(*request.mark);
+                presented.coversAll = request.mark->empty() || (instant && *instant <= 0);
+            }
+        }
+
+        // Merge: a record is taken only when strictly later than what the
+        // service holds; each taken record gets the next sequence number.
+        qint64 seq = startSeq;
+        std::optional<Micros> newestTaken;
+        for (const SyncRecord &record : request.records) {
+            const qint64 next = seq + 1;
+            QSqlQuery &upsert = m_db.run(
+                QStringLiteral("INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (account_id, kind, uuid) DO UPDATE SET "
+                               "updated_us = excluded.updated_us, seq = excluded.seq, writer = excluded.writer, "
+                               "body = excluded.body WHERE excluded.updated_us > records.updated_us"),
+                {accountId, int(record.kind), q(record.uuid), qint64(record.updatedAt), next, device, q(record.json)});
+            if (upsert.numRowsAffected() == 1) {
+                seq = next;
+                newestTaken = std::max(newestTaken.value_or(record.updatedAt), record.updatedAt);
+            }
+        }
+        if (seq != startSeq)
+            m_db.run(QStringLiteral("UPDATE accounts SET change_seq = ? WHERE id = ?"), {seq, accountId});
+
+        // The new mark. When the device proved what it holds, the mark stays
+        // below its own clock at the moment it collected its changes: a
+        // microsecond past the mark it came with, just below the newest of
+        // its own records taken here (records it merely echoes back never
+        // count: they came from the service and may carry another device's
+        // clock), or a minute before the time it signed the request (the
+        // client signs right after collecting). It never passes the signing
+        // time, which also guards a device whose clock was set back.
+        // Otherwise a mark at the start of time makes it send everything.
+        Micros markTime;
+        if (presented.coversAll) {
+            markTime = std::max(presented.instant + 1, requestTime - collectAllowanceUs);
+            if (newestTaken)
+                markTime = std::max(markTime, *newestTaken - 1);
+            markTime = std::min(markTime, requestTime - 1000);
+        } else {
+            markTime = marksIssued;
+        }
+        outcome.mark = formatMark(markTime);
+
+        // A device that proved what it holds gets what it lacks; its own
+        // records it already has. Any other gets everything.
+        QSqlQuery &changes =
+            presented.known
+                ? m_db.run(QStringLiteral("SELECT kind, body FROM records WHERE account_id = ? AND seq > ? AND "
+                                          "writer <> ? ORDER BY seq"),
+                           {accountId, presented.seq, device})
+                : m_db.run(QStringLiteral("SELECT kind, body FROM records WHERE account_id = ? ORDER BY seq"),
+                           {accountId});
+        while (changes.next()) {
+            SyncRecord change;
+            change.kind = changes.value(0).toInt() == int(RecordKind::Category) ? RecordKind::Category
+                                                                                 : RecordKind::Password;
+            change.json = changes.value(1).toString().toStdString();
+            outcome.changes.push_back(std::move(change));
+        }
+        changes.finish();
+
+        // A mark issued twice (possible only around the start of time) keeps
+        // the lower sequence: presenting it then fetches more, never less.
+        m_db.run(QStringLiteral("INSERT INTO marks (account_id, device_id, mark, seq, issued) VALUES (?, ?, ?, ?, ?) "
+                                "ON CONFLICT (account_id, device_id, mark) DO UPDATE SET "
+                                "seq = CASE WHEN excluded.seq < marks.seq THEN excluded.seq ELSE marks.seq END, "
+                                "issued = excluded.issued"),
+                 {accountId, device, q(outcome.mark), seq, marksIssued});
+        m_db.run(QStringLiteral("UPDATE devices SET marks_issued = ?, last_seen_at = ? WHERE account_id = ? AND "
+                                "device_id = ?"),
+                 {marksIssued, q(formatMark(nowMicros())), accountId, device});
+        // Marks older than the one presented are dropped: the device has
+        // stored a later one. (A run still in flight from an older mark
+        // would, if it is stored last, be answered with everything again.)
+        if (presented.known)
+            m_db.run(QStringLiteral("DELETE FROM marks WHERE account_id = ? AND device_id = ? AND issued < ?"),
+                     {accountId, device, presented.issued});
+        return outcome;
+    });
+}

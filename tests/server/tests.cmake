@@ -1,0 +1,15 @@
+# The sync server's tests: they start the real quarnel-sync-server and talk
+# to it over HTTPS; they link neither the app nor the server's code.
+function(quarnel_add_server_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Network Qt6::Test)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/server)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+  add_dependencies(${name} quarnel-sync-server)
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run_test.sh -- $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180
+    ENVIRONMENT "QUARNEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QUARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+quarnel_add_server_test(tst_server_api ${CMAKE_CURRENT_LIST_DIR}/tst_server_api.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h)
+quarnel_add_server_test(tst_server_convergence ${CMAKE_CURRENT_LIST_DIR}/tst_server_convergence.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h)
