@@ -48,7 +48,7 @@ void logLine(std::FILE *out, const std::string &text)
 } // namespace
 
 HttpService::HttpService(ServeOptions options, Database &db, const ServerKey &key, std::FILE *log)
-    : m_options(std::move(options)), m_db(db), m_key(key), m_log(log), m_throttle(m_options.authFailureLimit)
+    : m_options(std::move(options)), m_db(db), m_key(key), m_logFile(log), m_log(log), m_throttle(m_options.authFailureLimit)
 {
     if (m_options.tls()) {
         const std::string cert = m_options.tlsCert;
@@ -104,7 +104,7 @@ void HttpService::stop()
 void HttpService::routes()
 {
     httplib::Server &server = *m_server;
-    std::FILE *log = stdout;
+    std::FILE *log = m_logFile;
     const bool proxy = m_options.behindProxy;
     const Micros windowUs = Micros(m_options.timestampWindowSeconds) * 1000000;
 

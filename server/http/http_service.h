@@ -55,6 +55,7 @@ private:
     ServeOptions m_options;
     Database &m_db;
     const ServerKey &m_key;
+    std::FILE *m_logFile;
     AccessLog m_log;
     AuthThrottle m_throttle;
     std::unique_ptr<httplib::Server> m_server;

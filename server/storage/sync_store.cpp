@@ -3,6 +3,9 @@
 #include "storage/account_store.h"
 #include "storage/database.h"
 
+#include <QPair>
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -89,6 +92,7 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
         // service holds; each taken record gets the next sequence number.
         qint64 seq = startSeq;
         std::optional<Micros> newestTaken;
+        std::vector<const SyncRecord *> refused;
         for (const SyncRecord &record : request.records) {
             const qint64 next = seq + 1;
             QSqlQuery &upsert = m_db.run(
@@ -100,6 +104,8 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
             if (upsert.numRowsAffected() == 1) {
                 seq = next;
                 newestTaken = std::max(newestTaken.value_or(record.updatedAt), record.updatedAt);
+            } else {
+                refused.push_back(&record);
             }
         }
         if (seq != startSeq)
@@ -129,19 +135,41 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
         // records it already has. Any other gets everything.
         QSqlQuery &changes =
             presented.known
-                ? m_db.run(QStringLiteral("SELECT kind, body FROM records WHERE account_id = ? AND seq > ? AND "
+                ? m_db.run(QStringLiteral("SELECT kind, uuid, body FROM records WHERE account_id = ? AND seq > ? AND "
                                           "writer <> ? ORDER BY seq"),
                            {accountId, presented.seq, device})
-                : m_db.run(QStringLiteral("SELECT kind, body FROM records WHERE account_id = ? ORDER BY seq"),
+                : m_db.run(QStringLiteral("SELECT kind, uuid, body FROM records WHERE account_id = ? ORDER BY seq"),
                            {accountId});
+        QSet<QPair<int, QString>> sent;
         while (changes.next()) {
             SyncRecord change;
             change.kind = changes.value(0).toInt() == int(RecordKind::Category) ? RecordKind::Category
                                                                                  : RecordKind::Password;
-            change.json = changes.value(1).toString().toStdString();
+            sent.insert({int(change.kind), changes.value(1).toString()});
+            change.json = changes.value(2).toString().toStdString();
             outcome.changes.push_back(std::move(change));
         }
         changes.finish();
+
+        // A record the device sent that lost to a later stored version: the
+        // device holds an older edit than ours (its clock lagged), and it
+        // may have been sent ours long ago. Send ours again, or the device
+        // would keep its own version for ever.
+        for (const SyncRecord *record : refused) {
+            if (sent.contains({int(record->kind), q(record->uuid)}))
+                continue;
+            QSqlQuery &stored = m_db.run(QStringLiteral("SELECT updated_us, body FROM records WHERE account_id = ? AND "
+                                                        "kind = ? AND uuid = ?"),
+                                         {accountId, int(record->kind), q(record->uuid)});
+            if (stored.next() && stored.value(0).toLongLong() > record->updatedAt) {
+                SyncRecord correction;
+                correction.kind = record->kind;
+                correction.json = stored.value(1).toString().toStdString();
+                outcome.changes.push_back(std::move(correction));
+                sent.insert({int(record->kind), q(record->uuid)});
+            }
+            stored.finish();
+        }
 
         // A mark issued twice (possible only around the start of time) keeps
         // the lower sequence: presenting it then fetches more, never less.

@@ -6,10 +6,19 @@ function(quarnel_add_server_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/server)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   add_dependencies(${name} quarnel-sync-server)
-  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run_test.sh -- $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 180
-    ENVIRONMENT "QUARNEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QUARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Once on SQLite, once on a throw-away PostgreSQL cluster.
+  foreach(db sqlite postgresql)
+    set(test_name ${name})
+    if(db STREQUAL "postgresql")
+      set(test_name ${name}_postgresql)
+    endif()
+    add_test(NAME ${test_name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run_test.sh -- $<TARGET_FILE:${name}>)
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 180
+      ENVIRONMENT "QUARNEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QUARNEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUARNEL_SERVER_TEST_DB=${db}")
+  endforeach()
 endfunction()
 
-quarnel_add_server_test(tst_server_api ${CMAKE_CURRENT_LIST_DIR}/tst_server_api.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h)
-quarnel_add_server_test(tst_server_convergence ${CMAKE_CURRENT_LIST_DIR}/tst_server_convergence.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h)
+quarnel_add_server_test(tst_server_api ${CMAKE_CURRENT_LIST_DIR}/tst_server_api.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
+quarnel_add_server_test(tst_server_convergence ${CMAKE_CURRENT_LIST_DIR}/tst_server_convergence.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)

@@ -3,6 +3,7 @@
 // replay, limits, admin commands and where secrets go.
 
 #include "signed_client.h"
+#include "test_backend.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -33,9 +34,12 @@ class ServerApiTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start({QStringLiteral("--auth-failure-limit"), QStringLiteral("100000"),
-                                 QStringLiteral("--max-body"), QStringLiteral("65536")}),
-                 qPrintable(m_server.errorText()));
+        QString error;
+        QVERIFY2(startOnTestBackend(m_server,
+                                    {QStringLiteral("--auth-failure-limit"), QStringLiteral("100000"),
+                                     QStringLiteral("--max-body"), QStringLiteral("65536")},
+                                    &error),
+                 qPrintable(error));
         m_token = m_server.createAccount(QStringLiteral("alice"));
         QCOMPARE(m_token.size(), 43); // 256 bits, URL-safe, unpadded
         QVERIFY(!m_token.contains(QLatin1Char('+')) && !m_token.contains(QLatin1Char('/')));
@@ -255,7 +259,8 @@ private slots:
         file.write(manifest);
         file.close();
         SyncServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--manifest"), path}), qPrintable(server.errorText()));
+        QString error;
+        QVERIFY2(startOnTestBackend(server, {QStringLiteral("--manifest"), path}, &error), qPrintable(error));
         SignedClient client(server);
         const HttpReply reply = client.get(QStringLiteral("/quarnelvault/api/version_manifest.json"));
         QCOMPARE(reply.status, 200);
@@ -266,8 +271,9 @@ private slots:
     void repeatedFailuresAreSlowedDown()
     {
         SyncServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--auth-failure-limit"), QStringLiteral("3")}),
-                 qPrintable(server.errorText()));
+        QString error;
+        QVERIFY2(startOnTestBackend(server, {QStringLiteral("--auth-failure-limit"), QStringLiteral("3")}, &error),
+                 qPrintable(error));
         const QString token = server.createAccount(QStringLiteral("carol"));
         SignedClient client(server);
         for (int i = 0; i < 3; ++i)
@@ -353,7 +359,8 @@ private slots:
     void crashLosesNoAcknowledgedChange()
     {
         SyncServerProcess server;
-        QVERIFY2(server.start(), qPrintable(server.errorText()));
+        QString error;
+        QVERIFY2(startOnTestBackend(server, {}, &error), qPrintable(error));
         const QString token = server.createAccount(QStringLiteral("erin"));
         SignedClient client(server);
         QCOMPARE(client.registerDevice(token, deviceA).status, 200);

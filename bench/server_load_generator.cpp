@@ -1,0 +1,236 @@
+#include "server_load_generator.h"
+
+#include "security/crypto_util.h"
+#include "sync/timestamp_text.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct DeviceState
+{
+    LoadAccount *account = nullptr;
+    std::string id;
+    std::string mark = "1970-01-01T00:00:00.000Z";
+    std::vector<std::string> own; // uuids this device created
+};
+
+// The client's timestamp form: milliseconds, microseconds when not zero.
+std::string clientTimestamp(Micros micros)
+{
+    std::string text = formatMark(micros);
+    if (text.compare(23, 3, "000") == 0)
+        text.erase(23, 3);
+    return text;
+}
+
+std::string uuidText(std::uint64_t n)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "00000000-0000-4000-8000-%012llu", static_cast<unsigned long long>(n));
+    return buffer;
+}
+
+httplib::Result signedPost(httplib::Client &client, const std::string &path, const LoadAccount &account,
+                           const std::string &device, const std::string &body)
+{
+    const std::string timestamp = clientTimestamp(nowMicros());
+    const std::string signature = crypto::base64(crypto::hmacSha256(account.token, timestamp + ":" + body));
+    const httplib::Headers headers{{"auth-token", account.token},
+                                   {"device-id", device},
+                                   {"X-Request-Timestamp", timestamp},
+                                   {"X-Request-Signature", signature}};
+    return client.Post(path, headers, body, "application/json; charset=utf-8");
+}
+
+std::string extractMark(const std::string &reply)
+{
+    const std::string key = "\"new_sync_timestamp\":\"";
+    const auto start = reply.find(key);
+    if (start == std::string::npos)
+        return {};
+    const auto end = reply.find('"', start + key.size());
+    return reply.substr(start + key.size(), end - start - key.size());
+}
+
+std::string passwordRecord(const std::string &uuid, const std::string &updatedAt, std::uint64_t n)
+{
+    // Field values shaped like the vault's sealed texts.
+    char site[96];
+    std::snprintf(site, sizeof site, "bm9uY2Vub25jZQ==:c2l0ZS0lMDEybGx1LXRleHQ=%08llx:dGFndGFndGFndGFn",
+                  static_cast<unsigned long long>(n));
+    return "{\"uuid\":\"" + uuid + "\",\"site\":\"" + site
+           + "\",\"username\":\"bm9uY2Vub25jZQ==:dXNlcm5hbWU=:dGFndGFndGFndGFn\","
+             "\"password\":\"bm9uY2Vub25jZQ==:cGFzc3dvcmQtY2lwaGVy:dGFndGFndGFndGFn\",\"notes\":null,\"url\":null,"
+             "\"is_deleted\":false,\"created_at\":\"2024-01-01T00:00:00.000Z\",\"updated_at\":\""
+           + updatedAt + "\",\"category_uuid\":null}";
+}
+
+std::vector<DeviceState> devicesOf(std::vector<LoadAccount> &accounts)
+{
+    std::vector<DeviceState> devices;
+    for (LoadAccount &account : accounts)
+        for (const std::string &id : account.devices)
+            devices.push_back({&account, id, "1970-01-01T00:00:00.000Z", {}});
+    return devices;
+}
+
+std::unique_ptr<httplib::Client> connect(const std::string &host, int port)
+{
+    auto client = std::make_unique<httplib::Client>(host, port);
+    client->set_keep_alive(true);
+    client->set_read_timeout(30, 0);
+    return client;
+}
+
+} // namespace
+
+LoadGenerator::LoadGenerator(std::string host, int port, int connections)
+    : m_host(std::move(host)), m_port(port), m_connections(connections)
+{
+}
+
+bool LoadGenerator::registerAll(std::vector<LoadAccount> &accounts)
+{
+    auto client = connect(m_host, m_port);
+    for (const LoadAccount &account : accounts) {
+        for (const std::string &device : account.devices) {
+            const std::string body = "{\"device_id\":\"" + device
+                                     + "\",\"master_key_salt\":\"c2FsdHNhbHRzYWx0c2FsdA==\",\"verification_hash\":"
+                                       "\"aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=\",\"device_name\":\"load\","
+                                       "\"device_os\":\"Linux\"}";
+            const auto res = signedPost(*client, "/quarnelvault/api/device/register", account, device, body);
+            if (!res || res->status != 200)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool LoadGenerator::warmUp(std::vector<LoadAccount> &accounts)
+{
+    return run(accounts, -1).failures == 0;
+}
+
+LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
+{
+    // Device state lives across runs: one table per account set.
+    static std::mutex tablesMutex;
+    static std::vector<std::pair<std::vector<LoadAccount> *, std::vector<DeviceState>>> tables;
+    std::vector<DeviceState> *devices = nullptr;
+    {
+        std::lock_guard lock(tablesMutex);
+        for (auto &[key, table] : tables)
+            if (key == &accounts)
+                devices = &table;
+        if (!devices) {
+            tables.emplace_back(&accounts, devicesOf(accounts));
+            devices = &tables.back().second;
+        }
+    }
+    const bool warm = syncs < 0;
+    const int total = warm ? int(devices->size()) : syncs;
+    std::atomic<int> failures{0};
+    std::atomic<std::uint64_t> uuidCounter{0};
+    static std::atomic<std::uint64_t> uuidBase{1};
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(m_connections));
+    std::mutex accountMutex;
+
+    auto worker = [&](int index) {
+        auto client = connect(m_host, m_port);
+        std::uint64_t seed = 0x9e3779b97f4a7c15ULL * std::uint64_t(index + 1);
+        // Each connection owns every m_connections-th device and takes them
+        // in turn, so one device never runs two syncs at once.
+        std::vector<DeviceState *> mine;
+        for (std::size_t d = std::size_t(index); d < devices->size(); d += std::size_t(m_connections))
+            mine.push_back(&(*devices)[d]);
+        const int quota = warm ? int(mine.size()) : total / m_connections + (index < total % m_connections ? 1 : 0);
+        for (int n = 0; n < quota && !mine.empty(); ++n) {
+            DeviceState &device = *mine[std::size_t(n) % mine.size()];
+            std::string body = "{\"last_sync_timestamp\":\"" + device.mark + "\",\"password_changes\":[";
+            if (!warm) {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                const int count = 1 + int((seed >> 33) % 5);
+                for (int i = 0; i < count; ++i) {
+                    std::string uuid;
+                    if (device.own.empty() || (seed >> (40 + i)) % 2 == 0) {
+                        uuid = uuidText(uuidBase.fetch_add(1));
+                        device.own.push_back(uuid);
+                        std::lock_guard lock(accountMutex);
+                        ++device.account->recordsCreated;
+                    } else {
+                        uuid = device.own[(seed >> 20) % device.own.size()];
+                    }
+                    if (i > 0)
+                        body += ',';
+                    body += passwordRecord(uuid, clientTimestamp(nowMicros()), uuidCounter.fetch_add(1));
+                }
+            }
+            body += "],\"category_changes\":[]}";
+            const auto start = std::chrono::steady_clock::now();
+            const auto res = signedPost(*client, "/quarnelvault/api/sync", *device.account, device.id, body);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (!res || res->status != 200) {
+                failures.fetch_add(1);
+                continue;
+            }
+            const std::string mark = extractMark(res->body);
+            if (mark.empty())
+                failures.fetch_add(1);
+            else
+                device.mark = mark;
+            latencies[std::size_t(index)].push_back(ms);
+        }
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < m_connections; ++i)
+        threads.emplace_back(worker, i);
+    for (std::thread &t : threads)
+        t.join();
+    LoadResult result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.failures = failures.load();
+    std::vector<double> all;
+    for (const auto &list : latencies)
+        all.insert(all.end(), list.begin(), list.end());
+    result.syncs = int(all.size());
+    if (!all.empty()) {
+        std::sort(all.begin(), all.end());
+        result.p50Ms = all[all.size() / 2];
+        result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    return result;
+}
+
+int LoadGenerator::countStored(const LoadAccount &account)
+{
+    // A device registered just now, asking from the start of time.
+    auto client = connect(m_host, m_port);
+    const std::string device = "load-check-" + std::to_string(nowMicros());
+    const std::string registration = "{\"device_id\":\"" + device
+                                     + "\",\"master_key_salt\":\"c2FsdHNhbHRzYWx0c2FsdA==\",\"verification_hash\":"
+                                       "\"aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=\",\"device_name\":\"check\","
+                                       "\"device_os\":\"Linux\"}";
+    auto res = signedPost(*client, "/quarnelvault/api/device/register", account, device, registration);
+    if (!res || res->status != 200)
+        return -1;
+    res = signedPost(*client, "/quarnelvault/api/sync", account, device,
+                     "{\"last_sync_timestamp\":\"1970-01-01T00:00:00.000Z\",\"password_changes\":[],"
+                     "\"category_changes\":[]}");
+    if (!res || res->status != 200)
+        return -1;
+    int count = 0;
+    for (std::size_t at = res->body.find("\"uuid\":"); at != std::string::npos; at = res->body.find("\"uuid\":", at + 1))
+        ++count;
+    return count;
+}
