@@ -89,6 +89,48 @@ private slots:
                  200);
     }
 
+    void mergeKeepsTheLaterPointInTime()
+    {
+        const QString token = m_server.createAccount(QStringLiteral("frank"));
+        const QString d1 = QStringLiteral("ZnJhbmstMS1mcmFuay0xLWZyYW5rLTEtZnJhbmstMS1m");
+        const QString d2 = QStringLiteral("ZnJhbmstMi1mcmFuay0yLWZyYW5rLTItZnJhbmstMi1m");
+        QCOMPARE(m_client.registerDevice(token, d1).status, 200);
+        QCOMPARE(m_client.registerDevice(token, d2).status, 200);
+        const QString epoch = QStringLiteral("1970-01-01T00:00:00.000Z");
+
+        // 10:00+02:00 is 08:00Z: earlier than 09:00Z although its text sorts later.
+        QCOMPARE(m_client.sync(token, d1, SignedClient::syncBody(epoch,
+                                                                 {passwordRecord(uuidFor(10), QStringLiteral("2024-05-01T09:00:00.000Z"), QStringLiteral("first")),
+                                                                  passwordRecord(uuidFor(11), QStringLiteral("2024-05-01T09:00:00.000Z"), QStringLiteral("kept"))},
+                                                                 {categoryRecord(uuidFor(12), QStringLiteral("2024-05-01T09:00:00.000Z"), 1)}))
+                     .status,
+                 200);
+        QCOMPARE(m_client.sync(token, d1, SignedClient::syncBody(epoch,
+                                                                 {passwordRecord(uuidFor(10), QStringLiteral("2024-05-01T10:00:00.000+02:00"), QStringLiteral("older")),
+                                                                  passwordRecord(uuidFor(11), QStringLiteral("2024-05-01T09:00:00.000Z"), QStringLiteral("same time"))}))
+                     .status,
+                 200);
+
+        const HttpReply reply = m_client.sync(token, d2, SignedClient::syncBody(epoch));
+        QCOMPARE(reply.status, 200);
+        QMap<QString, QJsonObject> passwords;
+        for (const QJsonValue &v : reply.json().value(QStringLiteral("password_changes")).toArray())
+            passwords.insert(v.toObject().value(QStringLiteral("uuid")).toString(), v.toObject());
+        QCOMPARE(passwords.value(uuidFor(10)).value(QStringLiteral("site")).toString(), QStringLiteral("first"));
+        QCOMPARE(passwords.value(uuidFor(11)).value(QStringLiteral("site")).toString(), QStringLiteral("kept"));
+
+        // A category deletion arrives as the integer 1 but must go out as
+        // JSON true, the only value the client deletes on; its local id stays home.
+        const QJsonArray categories = reply.json().value(QStringLiteral("category_changes")).toArray();
+        QCOMPARE(categories.size(), 1);
+        QCOMPARE(categories.at(0).toObject().value(QStringLiteral("is_deleted")), QJsonValue(true));
+        QVERIFY(!categories.at(0).toObject().contains(QStringLiteral("id")));
+        // Marks always carry six fractional digits.
+        QVERIFY(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z$)"))
+                    .match(reply.json().value(QStringLiteral("new_sync_timestamp")).toString())
+                    .hasMatch());
+    }
+
     void refusedRequests_data()
     {
         QTest::addColumn<QString>("token");     // valid | unknown | none
