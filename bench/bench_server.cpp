@@ -113,6 +113,7 @@ void BM_HttpFloor(benchmark::State &state)
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(workers); };
     server.set_keep_alive_max_count(1000000);
+    server.set_tcp_nodelay(true);
     const std::string reply = R"({"new_sync_timestamp":"2026-01-01T00:00:00.000000Z","password_changes":[],"category_changes":[]})";
     server.Post("/quarnelvault/api/sync", [&](const httplib::Request &, httplib::Response &res) {
         res.set_content(reply, "application/json");

@@ -14,14 +14,6 @@
 
 namespace {
 
-struct DeviceState
-{
-    LoadAccount *account = nullptr;
-    std::string id;
-    std::string mark = "1970-01-01T00:00:00.000Z";
-    std::vector<std::string> own; // uuids this device created
-};
-
 // The client's timestamp form: milliseconds, microseconds when not zero.
 std::string clientTimestamp(Micros micros)
 {
@@ -41,7 +33,16 @@ std::string uuidText(std::uint64_t n)
 httplib::Result signedPost(httplib::Client &client, const std::string &path, const LoadAccount &account,
                            const std::string &device, const std::string &body)
 {
-    const std::string timestamp = clientTimestamp(nowMicros());
+    // Distinct for every request: two devices of one account sending the
+    // same body in the same microsecond would sign alike, and the second
+    // would be refused as a replay.
+    static std::atomic<Micros> last{0};
+    Micros now = nowMicros();
+    Micros previous = last.load();
+    while (!last.compare_exchange_weak(previous, std::max(now, previous + 1)))
+        ;
+    now = std::max(now, previous + 1);
+    const std::string timestamp = clientTimestamp(now);
     const std::string signature = crypto::base64(crypto::hmacSha256(account.token, timestamp + ":" + body));
     const httplib::Headers headers{{"auth-token", account.token},
                                    {"device-id", device},
@@ -73,9 +74,9 @@ std::string passwordRecord(const std::string &uuid, const std::string &updatedAt
            + updatedAt + "\",\"category_uuid\":null}";
 }
 
-std::vector<DeviceState> devicesOf(std::vector<LoadAccount> &accounts)
+std::vector<LoadDevice> devicesOf(std::vector<LoadAccount> &accounts)
 {
-    std::vector<DeviceState> devices;
+    std::vector<LoadDevice> devices;
     for (LoadAccount &account : accounts)
         for (const std::string &id : account.devices)
             devices.push_back({&account, id, "1970-01-01T00:00:00.000Z", {}});
@@ -86,6 +87,7 @@ std::unique_ptr<httplib::Client> connect(const std::string &host, int port)
 {
     auto client = std::make_unique<httplib::Client>(host, port);
     client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
     client->set_read_timeout(30, 0);
     return client;
 }
@@ -121,20 +123,9 @@ bool LoadGenerator::warmUp(std::vector<LoadAccount> &accounts)
 
 LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
 {
-    // Device state lives across runs: one table per account set.
-    static std::mutex tablesMutex;
-    static std::vector<std::pair<std::vector<LoadAccount> *, std::vector<DeviceState>>> tables;
-    std::vector<DeviceState> *devices = nullptr;
-    {
-        std::lock_guard lock(tablesMutex);
-        for (auto &[key, table] : tables)
-            if (key == &accounts)
-                devices = &table;
-        if (!devices) {
-            tables.emplace_back(&accounts, devicesOf(accounts));
-            devices = &tables.back().second;
-        }
-    }
+    if (m_devices.empty())
+        m_devices = devicesOf(accounts);
+    std::vector<LoadDevice> *devices = &m_devices;
     const bool warm = syncs < 0;
     const int total = warm ? int(devices->size()) : syncs;
     std::atomic<int> failures{0};
@@ -148,25 +139,29 @@ LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
         std::uint64_t seed = 0x9e3779b97f4a7c15ULL * std::uint64_t(index + 1);
         // Each connection owns every m_connections-th device and takes them
         // in turn, so one device never runs two syncs at once.
-        std::vector<DeviceState *> mine;
+        std::vector<LoadDevice *> mine;
         for (std::size_t d = std::size_t(index); d < devices->size(); d += std::size_t(m_connections))
             mine.push_back(&(*devices)[d]);
         const int quota = warm ? int(mine.size()) : total / m_connections + (index < total % m_connections ? 1 : 0);
         for (int n = 0; n < quota && !mine.empty(); ++n) {
-            DeviceState &device = *mine[std::size_t(n) % mine.size()];
+            LoadDevice &device = *mine[std::size_t(n) % mine.size()];
             std::string body = "{\"last_sync_timestamp\":\"" + device.mark + "\",\"password_changes\":[";
             if (!warm) {
                 seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
                 const int count = 1 + int((seed >> 33) % 5);
+                const std::size_t owned = device.own.size();
+                const std::size_t start = owned ? std::size_t(seed >> 20) % owned : 0;
                 for (int i = 0; i < count; ++i) {
                     std::string uuid;
-                    if (device.own.empty() || (seed >> (40 + i)) % 2 == 0) {
+                    // Updates take distinct records of this device: one uuid
+                    // twice in a request is refused.
+                    if (std::size_t(i) >= owned || (seed >> (40 + i)) % 2 == 0) {
                         uuid = uuidText(uuidBase.fetch_add(1));
                         device.own.push_back(uuid);
                         std::lock_guard lock(accountMutex);
                         ++device.account->recordsCreated;
                     } else {
-                        uuid = device.own[(seed >> 20) % device.own.size()];
+                        uuid = device.own[(start + std::size_t(i)) % owned];
                     }
                     if (i > 0)
                         body += ',';
@@ -179,7 +174,10 @@ LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (!res || res->status != 200) {
-                failures.fetch_add(1);
+                if (failures.fetch_add(1) == 0)
+                    std::fprintf(stderr, "first failed sync: %s\n",
+                                 res ? (std::to_string(res->status) + " " + res->body).c_str()
+                                     : httplib::to_string(res.error()).c_str());
                 continue;
             }
             const std::string mark = extractMark(res->body);

@@ -14,6 +14,14 @@ struct LoadAccount
     int recordsCreated = 0; // distinct uuids sent so far
 };
 
+struct LoadDevice
+{
+    LoadAccount *account = nullptr;
+    std::string id;
+    std::string mark = "1970-01-01T00:00:00.000Z";
+    std::vector<std::string> own; // uuids this device created
+};
+
 struct LoadResult
 {
     int syncs = 0;
@@ -31,6 +39,7 @@ public:
     // Signed POST of one registration per device; false on any failure.
     bool registerAll(std::vector<LoadAccount> &accounts);
     // One untimed first sync per device, so every device holds a mark.
+    // The generator keeps the devices' marks: use it with one account set.
     bool warmUp(std::vector<LoadAccount> &accounts);
     // `syncs` requests spread over all devices round-robin, each sending one
     // to five changed records and taking the reply's changes and mark.
@@ -39,6 +48,7 @@ public:
     int countStored(const LoadAccount &account);
 
 private:
+    std::vector<LoadDevice> m_devices; // built on the first run, kept across runs
     std::string m_host;
     int m_port;
     int m_connections;

@@ -65,6 +65,8 @@ HttpService::HttpService(ServeOptions options, Database &db, const ServerKey &ke
     }
     const int workers = std::max(1, m_options.workers);
     m_server->new_task_queue = [workers] { return new httplib::ThreadPool(std::size_t(workers)); };
+    // Replies are written in pieces; without this, delayed ACKs add 40 ms.
+    m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(m_options.maxBodyBytes);
     m_server->set_read_timeout(m_options.readTimeoutSeconds, 0);
     m_server->set_write_timeout(m_options.writeTimeoutSeconds, 0);
