@@ -1,9 +1,10 @@
 // Several simulated vaults with skewed clocks edit, delete and synchronise
 // against the real server in seeded random interleavings — dropped replies,
 // edits while a sync is in flight, two devices at once, one device running
-// two syncs at once — and must end holding the newest version of every
-// record. The devices follow the client's rules exactly: they send rows
-// whose updated_at text is greater than the stored mark, merge by later
+// two syncs at once, two server instances on one database taking requests
+// at random — and must end holding the newest version of every record.
+// The devices follow the client's rules exactly: they send rows whose
+// updated_at text is greater than the stored mark, merge by later
 // updated_at (equal keeps the local row), and store the reply's mark only
 // after merging.
 
@@ -105,6 +106,12 @@ private slots:
         QString error;
         QVERIFY2(startOnTestBackend(m_server, {QStringLiteral("--timestamp-window"), QStringLiteral("7300")}, &error),
                  qPrintable(error));
+        // A second instance on the same database and key: the devices talk
+        // to either at random, as behind a load balancer.
+        m_second.setDatabase(m_server.databaseAddress());
+        QVERIFY2(m_second.start({QStringLiteral("--timestamp-window"), QStringLiteral("7300"), QStringLiteral("--key-file"),
+                                 m_server.keyFilePath()}),
+                 qPrintable(m_second.errorText()));
     }
 
     void convergesUnderRandomInterleavings_data()
@@ -121,7 +128,10 @@ private slots:
         const QString account = QStringLiteral("sim%1").arg(seed);
         const QString token = m_server.createAccount(account);
         QVERIFY(!token.isEmpty());
-        SignedClient client(m_server);
+        SignedClient first(m_server);
+        SignedClient second(m_second);
+        auto instance = [&]() -> SignedClient & { return random.bounded(2) == 0 ? first : second; };
+        SignedClient &client = first;
 
         const qint64 hour = 3600LL * 1000000;
         std::vector<Device> devices;
@@ -163,32 +173,32 @@ private slots:
                 edit(d);
                 break;
             case 2: // a plain run
-                QVERIFY(d.merge(client.post(post(d, d.collect()))));
+                QVERIFY(d.merge(instance().post(post(d, d.collect()))));
                 break;
             case 3: { // an edit while the run is in flight
-                QNetworkReply *reply = client.send(post(d, d.collect()));
+                QNetworkReply *reply = instance().send(post(d, d.collect()));
                 edit(d);
                 QVERIFY(d.merge(SignedClient::wait(reply)));
                 break;
             }
             case 4: // the reply is lost
-                QCOMPARE(client.post(post(d, d.collect())).status, 200);
+                QCOMPARE(instance().post(post(d, d.collect())).status, 200);
                 break;
             case 5: { // two devices at once
                 Device &e = devices[(&d - devices.data() + 1) % devices.size()];
-                QNetworkReply *first = client.send(post(d, d.collect()));
-                QNetworkReply *second = client.send(post(e, e.collect()));
-                const HttpReply a = SignedClient::wait(first);
-                const HttpReply b = SignedClient::wait(second);
+                QNetworkReply *one = instance().send(post(d, d.collect()));
+                QNetworkReply *two = instance().send(post(e, e.collect()));
+                const HttpReply a = SignedClient::wait(one);
+                const HttpReply b = SignedClient::wait(two);
                 QVERIFY(d.merge(a));
                 QVERIFY(e.merge(b));
                 break;
             }
             case 6: { // a manual run while an automatic one is in flight
-                QNetworkReply *first = client.send(post(d, d.collect()));
-                QNetworkReply *second = client.send(post(d, d.collect()));
-                const HttpReply a = SignedClient::wait(first);
-                const HttpReply b = SignedClient::wait(second);
+                QNetworkReply *one = instance().send(post(d, d.collect()));
+                QNetworkReply *two = instance().send(post(d, d.collect()));
+                const HttpReply a = SignedClient::wait(one);
+                const HttpReply b = SignedClient::wait(two);
                 const bool swap = random.bounded(2) == 0;
                 QVERIFY(d.merge(swap ? b : a));
                 QVERIFY(d.merge(swap ? a : b));
@@ -201,16 +211,17 @@ private slots:
         // the second brings down what the others sent in the first.
         for (int round = 0; round < 2; ++round) {
             for (Device &d : devices)
-                QVERIFY(d.merge(client.post(post(d, d.collect()))));
+                QVERIFY(d.merge(instance().post(post(d, d.collect()))));
         }
 
         // A new device restoring the vault sees the service's whole state.
         Device restored(QStringLiteral("device-restored-%1").arg(seed), 0);
         QCOMPARE(client.registerDevice(token, restored.id).status, 200);
-        QVERIFY(restored.merge(client.post(post(restored, restored.collect()))));
+        QVERIFY(restored.merge(instance().post(post(restored, restored.collect()))));
         devices.push_back(restored);
 
         QVERIFY(newest.size() > 5);
+        QVERIFY(m_second.log().contains("path=/quarnelvault/api/sync status=200"));
         for (const Device &d : devices) {
             for (auto it = newest.constBegin(); it != newest.constEnd(); ++it) {
                 const auto row = d.rows.constFind(it.key());
@@ -229,6 +240,7 @@ private slots:
 
 private:
     SyncServerProcess m_server;
+    SyncServerProcess m_second;
 };
 
 QTEST_GUILESS_MAIN(ServerConvergenceTest)

@@ -189,6 +189,13 @@ public:
     // Where state lives; by default SQLite in the temporary data folder.
     // Set a postgresql:// address before start() to use PostgreSQL.
     void setDatabase(const QString &address) { m_db = address; }
+    // The --db address to give a second instance for the same state (with
+    // --key-file keyFilePath()).
+    QString databaseAddress() const
+    {
+        return m_db.isEmpty() ? QStringLiteral("sqlite:") + QDir(dataDir()).filePath(QStringLiteral("sync.sqlite3")) : m_db;
+    }
+    QString keyFilePath() const { return QDir(dataDir()).filePath(QStringLiteral("server.key")); }
 
 private:
     static QString binary()
