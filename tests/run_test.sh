@@ -4,16 +4,19 @@
 #   --dbus     a private D-Bus session bus,
 #   --keyring  a private D-Bus session with an unlocked gnome-keyring (implies --dbus),
 #   --xvfb     a private Xvfb display (xcb platform) instead of offscreen,
-#   --wm       an EWMH window manager (openbox) on that display (implies --xvfb).
+#   --wm       an EWMH window manager (openbox) on that display (implies --xvfb),
+#   --atspi    the accessibility (AT-SPI) bus that screen readers use, with Qt
+#              exporting the accessible tree to it (implies --dbus and --xvfb).
 set -euo pipefail
 
-dbus=0 keyring=0 xvfb=0 wm=0
+dbus=0 keyring=0 xvfb=0 wm=0 atspi=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --dbus) dbus=1 ;;
     --keyring) keyring=1; dbus=1 ;;
     --xvfb) xvfb=1 ;;
     --wm) wm=1; xvfb=1 ;;
+    --atspi) atspi=1; dbus=1; xvfb=1 ;;
     --) shift; break ;;
     *) echo "run_test.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -62,7 +65,16 @@ fi
 if (( dbus )); then
   inner='exec "$@"'
   if (( keyring )); then
-    inner='printf %s quarnel-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"'
+    inner='printf %s quarnel-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; '"$inner"
+  fi
+  if (( atspi )); then
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    inner='/usr/libexec/at-spi-bus-launcher --launch-immediately >"$QUARNEL_TEST_ROOT/atspi.log" 2>&1 &
+      for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+          >/dev/null 2>&1 && break
+        sleep 0.1
+      done; '"$inner"
   fi
   # "set +e" keeps the test's own exit code visible to ctest.
   set +e

@@ -36,12 +36,11 @@ Page {
             wrapMode: Text.Wrap
         }
 
-        AppTextField {
+        AppPasswordField {
             id: passwordField
             objectName: "passwordField"
             Layout.fillWidth: true
             label: AppLocalizations.masterPasswordLabel
-            echoMode: TextInput.Password
             passwordCharacter: "•"
             focus: true
             rightPadding: biometricButton.visible ? biometricButton.width + 4 : leftPadding
@@ -80,6 +79,9 @@ Page {
             onClicked: if (page.screen) page.screen.login()
         }
     }
+
+    // After a failed attempt the text is selected, so typing replaces it.
+    onBusyChanged: if (!busy && passwordField.text.length > 0) passwordField.selectAll()
 
     Component.onCompleted: passwordField.forceActiveFocus()
 }

@@ -45,12 +45,11 @@ Page {
             }
 
             // Neither field submits on Enter: only the save button does.
-            AppTextField {
+            AppPasswordField {
                 id: passwordField
                 objectName: "masterPasswordField"
                 Layout.fillWidth: true
                 label: AppLocalizations.masterPasswordLabel
-                echoMode: TextInput.Password
                 passwordCharacter: "•"
                 focus: true
                 text: page.screen ? page.screen.password : ""
@@ -100,12 +99,11 @@ Page {
                 }
             }
 
-            AppTextField {
+            AppPasswordField {
                 id: confirmField
                 objectName: "confirmPasswordField"
                 Layout.fillWidth: true
                 label: AppLocalizations.confirmPasswordLabel
-                echoMode: TextInput.Password
                 passwordCharacter: "•"
                 text: page.screen ? page.screen.confirmPassword : ""
                 onTextChanged: if (page.screen) page.screen.confirmPassword = text

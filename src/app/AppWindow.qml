@@ -26,25 +26,48 @@ ApplicationWindow {
             id: stack
             objectName: "stack"
             anchors.fill: parent
+            // A message bar at the foot of the window pushes the screen up
+            // rather than lying over its controls.
+            anchors.bottomMargin: messageBar.screenSpace
             focus: true
         }
     }
 
+    MessageBarView {
+        id: messageBar
+        objectName: "messageBar"
+        messageBar: window.app.navigator.messageBar
+        popupAreas: window.openPopupAreas
+    }
+
+    // Above the popup layer itself, so open dialogs, the add-options sheet
+    // and message bars are covered as well as the screens.
     PrivacyCover {
         objectName: "privacyCover"
+        parent: Overlay.overlay.parent
+        z: Overlay.overlay.z + 1
         anchors.fill: parent
-        source: content
+        sources: [content, Overlay.overlay]
         visible: window.app.isObscured
     }
 
-    MessageBarView {
-        objectName: "messageBar"
-        messageBar: window.app.navigator.messageBar
-    }
-
     Repeater {
+        id: dialogHosts
         model: window.app.navigator.dialogs
         delegate: DialogHost {}
+    }
+
+    // Where the open dialogs and sheets lie, in the popup layer's coordinates.
+    function openPopupAreas() {
+        const areas = []
+        for (let i = 0; i < dialogHosts.count; ++i) {
+            const host = dialogHosts.itemAt(i)
+            const frame = host && host.popup && host.popup.visible && host.popup.contentItem
+                ? host.popup.contentItem.parent : null
+            if (frame)
+                areas.push(frame.mapToItem(messageBar.parent, 0, 0, frame.width, frame.height))
+        }
+        return areas
     }
 
     Connections {

@@ -1,17 +1,30 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 
-// Blurs whatever is beneath (sigma 15) and tints it black at 10 %.
+// Lies over everything the window shows - screens, open dialogs, sheets and
+// message bars - while the application is hidden: each source blurred (sigma
+// 15) and tinted black at 10 %, over an opaque backdrop so nothing sharp shows
+// through where a blurred layer is thin. Purely visual.
 Item {
     id: cover
-    required property Item source
-    GaussianBlur {
+    // Bottom first: the screen stack, then the popup layer.
+    required property list<Item> sources
+    property color backdrop: "#fafafa"
+
+    Rectangle {
         anchors.fill: parent
-        source: cover.source
-        deviation: 15
-        radius: 45
-        samples: 91
-        cached: true
+        color: cover.backdrop
+    }
+    Repeater {
+        model: cover.visible ? cover.sources.length : 0
+        GaussianBlur {
+            required property int index
+            anchors.fill: parent
+            source: cover.sources[index]
+            deviation: 15
+            radius: 45
+            samples: 91
+        }
     }
     Rectangle {
         anchors.fill: parent

@@ -6,6 +6,8 @@ import QuarnelVault
 Page {
     id: page
     required property WelcomeScreen screen
+    // What a screen reader announces for the page (it shows no title bar).
+    title: "Quarnel Vault"
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -5,6 +5,7 @@
 #include "storage/settings_store.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -22,7 +23,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("quarnel-vault"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quarnel Vault"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUARNEL_VERSION));
+    // Matches the installed desktop entry, so menus and task bars show our
+    // name and icon for this window.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarnel-vault"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quarnel-vault.svg")));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // Our catalogue first, then Qt's own texts for its standard controls.

@@ -21,4 +21,8 @@ list(APPEND QUARNEL_QML
   app/controls/AppIconButton.qml
   app/controls/AppTextField.qml
   app/controls/AppDialog.qml
+  app/controls/AppTextArea.qml
+  app/controls/AppComboBox.qml
+  app/controls/FocusRing.qml
+  app/controls/AppPasswordField.qml
 )

@@ -8,7 +8,8 @@ import QuarnelVault
 Item {
     id: bar
     required property MyHomePage screen
-    implicitHeight: 56
+    implicitHeight: 60
+    property color fadeColor: Material.backgroundColor
 
     function scrollTo(x) {
         const last = Math.max(0, chips.contentWidth - chips.width)
@@ -36,7 +37,12 @@ Item {
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Always drawn while the row is wider than the bar, so the chips out
+        // of view are never a secret.
+        ScrollBar.horizontal: ScrollBar {
+            objectName: "chipScrollBar"
+            policy: chips.contentWidth > chips.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Row {
             id: row
@@ -61,6 +67,34 @@ Item {
                     onActiveFocusChanged: if (activeFocus) bar.reveal(this)
                 }
             }
+        }
+    }
+
+    // A fade at each end that has more chips beyond it.
+    Rectangle {
+        objectName: "moreChipsBefore"
+        anchors.left: chips.left
+        anchors.top: chips.top
+        anchors.bottom: chips.bottom
+        width: 24
+        visible: chips.contentX > 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: bar.fadeColor }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+    Rectangle {
+        objectName: "moreChipsAfter"
+        anchors.right: chips.right
+        anchors.top: chips.top
+        anchors.bottom: chips.bottom
+        width: 24
+        visible: chips.contentX + chips.width < chips.contentWidth - 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: bar.fadeColor }
         }
     }
 

@@ -7,13 +7,22 @@ import QuarnelVault
 // value beneath with its reveal and copy buttons.
 ColumnLayout {
     id: row
-    required property var modelData
+    // field, label, name, value, isPassword, canCopy (see PasswordDetailsDialog).
+    required property var row
     required property PasswordDetailsDialog details
-    objectName: "detailRow_" + modelData.field
+    // Lets the dialog scroll a focused button into view.
+    signal focusedItem(Item item)
+    objectName: "detailRow_" + row.field
     spacing: 2
 
+    // Long addresses and URLs break after "@" and "/", not at a hyphen or
+    // in the middle of a name (only the shown text changes).
+    function breakable(text) {
+        return text.replace(/-/g, "\u2011").replace(/([@\/])/g, "$1\u200b")
+    }
+
     Label {
-        text: row.modelData.label
+        text: row.row.label
         font.pixelSize: 11
         font.bold: true
         color: "grey"
@@ -22,28 +31,35 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Label {
-            objectName: "detailValue_" + row.modelData.field
+            objectName: "detailValue_" + row.row.field
             Layout.fillWidth: true
-            text: row.modelData.value
+            text: row.row.field === "username" || row.row.field === "url" ? row.breakable(row.row.value)
+                                                                         : row.row.value
             font.pixelSize: 16
             wrapMode: Text.Wrap
-            Accessible.name: row.modelData.label + ": " + text
+            Accessible.name: row.row.name + ": " + row.row.value
         }
         AppIconButton {
             objectName: "revealButton"
-            visible: row.modelData.isPassword
+            Layout.alignment: Qt.AlignTop
+            visible: row.row.isPassword
             text: row.details.passwordRevealed ? "🙈" : "👁"
             toolTipText: AppLocalizations.hideShowText
             Accessible.checkable: true
             Accessible.checked: row.details.passwordRevealed
             onClicked: row.details.togglePasswordRevealed()
+            onActiveFocusChanged: if (activeFocus) row.focusedItem(this)
         }
         AppIconButton {
-            objectName: "copyButton_" + row.modelData.field
-            visible: row.modelData.canCopy
+            objectName: "copyButton_" + row.row.field
+            Layout.alignment: Qt.AlignTop
+            visible: row.row.canCopy
             text: "📋"
             toolTipText: AppLocalizations.copyText
-            onClicked: row.details.copy(row.modelData.field)
+            // Four copy buttons share the tooltip; the name says which value.
+            accessibleName: AppLocalizations.copyText + " " + row.row.name
+            onClicked: row.details.copy(row.row.field)
+            onActiveFocusChanged: if (activeFocus) row.focusedItem(this)
         }
     }
 }

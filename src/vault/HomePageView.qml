@@ -5,7 +5,9 @@ import QtQuick.Layouts
 import QuarnelVault
 
 // The unlocked vault: title, search, category chips, the entry list and the
-// add button. Tab runs through them in that order.
+// add button. Tab runs through them in that order. Ctrl+F goes to the search
+// field (Escape there clears it, Down moves into the list), Ctrl+N opens a
+// new entry.
 Page {
     id: page
     required property MyHomePage screen
@@ -68,6 +70,17 @@ Page {
                     Material.accent: "white"
                     focus: true
                     onTextEdited: page.screen.searchText = text
+                    Keys.onEscapePressed: (event) => {
+                        event.accepted = text.length > 0
+                        page.screen.clearSearch()
+                    }
+                    Keys.onDownPressed: {
+                        if (list.count > 0) {
+                            if (list.currentIndex < 0)
+                                list.currentIndex = 0
+                            list.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
 
                     Label {
                         id: searchIcon
@@ -177,6 +190,21 @@ Page {
         }
     }
 
+    // Only while this screen is on top; an open dialog holds them back.
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: page.StackView.status === StackView.Active
+        onActivated: {
+            searchField.forceActiveFocus(Qt.ShortcutFocusReason)
+            searchField.selectAll()
+        }
+    }
+    Shortcut {
+        sequences: [StandardKey.New]
+        enabled: page.StackView.status === StackView.Active
+        onActivated: page.screen.newPassword()
+    }
+
     AppIconButton {
         id: addButton
         objectName: "addButton"
@@ -191,9 +219,9 @@ Page {
         Material.foreground: "white"
         background: Rectangle {
             radius: width / 2
-            color: addButton.visualFocus ? Qt.darker(Material.color(Material.BlueGrey), 1.3)
-                                         : Material.color(Material.BlueGrey)
+            color: Material.color(Material.BlueGrey)
         }
+        focusRingRadius: width / 2
         onClicked: page.screen.showAddOptions()
     }
 }

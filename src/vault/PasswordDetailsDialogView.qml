@@ -4,30 +4,55 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QuarnelVault
 
-// One entry's details. Escape closes it like the Close button.
+// One entry's details. Escape closes it like the Close button; Ctrl+C copies
+// the password and Ctrl+B the user name.
 AppDialog {
     id: popup
     readonly property PasswordDetailsDialog details: dialog
     title: details.title
-    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     contentItem: ScrollView {
         id: scroller
+        objectName: "detailsScroller"
         clip: true
         contentWidth: availableWidth
         // Keeps the row buttons clear of the scroll bar laid over the edge.
         rightPadding: ScrollBar.vertical.width
+        // Shown for as long as there is more than fits, not only while
+        // scrolling, so hidden rows are never a surprise.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "detailsScrollBar"
+            parent: scroller
+            x: scroller.width - width
+            height: scroller.availableHeight
+            policy: scroller.contentHeight > scroller.availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        function reveal(item) {
+            const flick = scroller.contentItem
+            const top = item.mapToItem(column, 0, 0).y
+            if (top < flick.contentY)
+                flick.contentY = top
+            else if (top + item.height > flick.contentY + flick.height)
+                flick.contentY = top + item.height - flick.height
+        }
 
         ColumnLayout {
+            id: column
             width: scroller.availableWidth
             spacing: 12
 
+            // Counted, not listed: revealing the password changes a value,
+            // and rebuilding the rows would take the focus from the button.
             Repeater {
-                model: popup.details.rows
+                model: popup.details.rows.length
                 delegate: DetailRow {
+                    required property int index
                     Layout.fillWidth: true
+                    row: popup.details.rows[index]
                     details: popup.details
+                    onFocusedItem: (item) => scroller.reveal(item)
                 }
             }
             Rectangle {
@@ -38,7 +63,9 @@ AppDialog {
             Repeater {
                 model: popup.details.dateRows
                 delegate: DetailRow {
+                    required property var modelData
                     Layout.fillWidth: true
+                    row: modelData
                     details: popup.details
                 }
             }
@@ -77,6 +104,14 @@ AppDialog {
             flat: true
             onClicked: popup.details.closeDialog()
         }
+    }
+    Shortcut {
+        sequences: [StandardKey.Copy]
+        onActivated: popup.details.copy("password")
+    }
+    Shortcut {
+        sequence: "Ctrl+B"
+        onActivated: popup.details.copy("username")
     }
     onOpened: closeButton.forceActiveFocus()
 }

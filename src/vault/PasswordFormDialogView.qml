@@ -10,7 +10,6 @@ AppDialog {
     readonly property PasswordFormDialog form: dialog
     readonly property bool saving: form.saving
     title: form.title
-    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
     closePolicy: saving ? Popup.NoAutoClose : Popup.CloseOnEscape
 
     contentItem: ScrollView {
@@ -51,16 +50,14 @@ AppDialog {
                 readOnly: popup.saving
                 onTextEdited: popup.form.username = text
             }
-            AppTextField {
+            AppPasswordField {
                 id: passwordField
                 objectName: "passwordField"
                 Layout.fillWidth: true
                 label: AppLocalizations.passwordText
                 text: popup.form.password
                 readOnly: popup.saving
-                echoMode: popup.form.passwordVisible ? TextInput.Normal : TextInput.Password
-                passwordCharacter: "•"
-                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                revealed: popup.form.passwordVisible
                 rightPadding: passwordButtons.width + 4
                 onTextEdited: popup.form.password = text
 
@@ -76,6 +73,7 @@ AppDialog {
                         onClicked: popup.form._generateAndSetPassword()
                     }
                     AppIconButton {
+                        id: showHideButton
                         objectName: "showHideButton"
                         text: popup.form.passwordVisible ? "🙈" : "👁"
                         toolTipText: AppLocalizations.hideShowText
@@ -112,7 +110,7 @@ AppDialog {
                 }
             }
 
-            TextArea {
+            AppTextArea {
                 id: notesField
                 objectName: "notesField"
                 Layout.fillWidth: true
@@ -121,16 +119,13 @@ AppDialog {
                 Layout.preferredHeight: Math.max(3 * lineHeight,
                                                  Math.min(contentHeight, 250 * lineHeight))
                                         + topPadding + bottomPadding
-                placeholderText: AppLocalizations.notesLabelText
-                Accessible.name: AppLocalizations.notesLabelText
+                label: AppLocalizations.notesLabelText
                 text: popup.form.notes
                 readOnly: popup.saving
-                wrapMode: TextEdit.Wrap
-                selectByMouse: true
                 // Tab moves on; typing a tab into notes is not needed.
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: categoryBox
-                KeyNavigation.backtab: passwordField
+                KeyNavigation.backtab: showHideButton
                 onTextChanged: if (text !== popup.form.notes) popup.form.notes = text
                 FontMetrics {
                     id: fontMetrics
@@ -144,15 +139,15 @@ AppDialog {
                 color: "grey"
                 Accessible.ignored: true
             }
-            ComboBox {
+            AppComboBox {
                 id: categoryBox
                 objectName: "categoryBox"
                 Layout.fillWidth: true
+                label: AppLocalizations.categotyText
                 model: popup.form.categoryNames
                 currentIndex: popup.form.categoryIndex
                 displayText: currentIndex < 0 ? AppLocalizations.noCategotyText : currentText
                 enabled: !popup.saving
-                Accessible.name: AppLocalizations.categotyText
                 onActivated: (index) => popup.form.selectCategoryAt(index)
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QuarnelVault
 
 // One row of the home list: key icon, site in bold, "#n" at the end.
 ItemDelegate {
@@ -14,6 +15,16 @@ ItemDelegate {
     highlighted: current
     text: site
     Accessible.name: site
+
+    FocusRing {
+        objectName: "focusRing"
+        shown: row.current
+        ringRadius: 0
+        x: 3
+        y: 3
+        width: row.width - 6
+        height: row.height - 6
+    }
 
     contentItem: RowLayout {
         spacing: 12

@@ -71,6 +71,8 @@ public:
     Q_INVOKABLE void clearSearch() { setSearchText(QString()); }
     Q_INVOKABLE void openDetails(int row);
     Q_INVOKABLE void showAddOptions() { _showAddOptionsSheet(); }
+    // The new-entry editor straight away (the keyboard shortcut).
+    Q_INVOKABLE void newPassword() { _showAddPasswordDialog(); }
 
     static PasswordRecord _decryptPasswordEntry(PasswordRecord stored, const VaultKey &key)
     {

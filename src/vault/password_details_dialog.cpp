@@ -49,6 +49,8 @@ QVariantMap PasswordDetailsDialog::_buildDetailRow(const QString &field, const Q
     const QString shown = isPassword && !m_passwordRevealed ? QString(value.size(), QChar(0x2022)) : value;
     return {{QStringLiteral("field"), field},
             {QStringLiteral("label"), label.toUpper()},
+            // As written, for what a screen reader says.
+            {QStringLiteral("name"), label},
             {QStringLiteral("value"), shown},
             {QStringLiteral("isPassword"), isPassword},
             {QStringLiteral("canCopy"), canCopy}};

@@ -21,8 +21,8 @@ class PasswordDetailsDialog : public Dialog
     QML_UNCREATABLE("made by the home screen")
     Q_PROPERTY(QString title READ title CONSTANT)
     // Rows above the divider, then below it; rows with an empty value are
-    // left out. Each: field, label (upper case), value (as shown),
-    // isPassword, canCopy.
+    // left out. Each: field, label (upper case), name (the label as written),
+    // value (as shown), isPassword, canCopy.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList dateRows READ dateRows CONSTANT)
     Q_PROPERTY(bool passwordRevealed READ isPasswordRevealed NOTIFY rowsChanged)

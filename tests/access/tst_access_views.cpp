@@ -6,6 +6,7 @@
 #include "access/fprintd_mock_bus.h"
 #include "access/login_screen.h"
 #include "access/setup_screen.h"
+#include "app/view_checks.h"
 #include "app/app_window.h"
 #include "app/auto_lock_service.h"
 #include "app/my_app.h"
@@ -156,8 +157,7 @@ private Q_SLOTS:
         for (const auto &[name, expected] : names)
             QCOMPARE(accessibleName(run.find(name)), expected);
         QCOMPARE(run.find("setupTitle")->property("text").toString(), texts->setupScreenTitle());
-        QCOMPARE(run.find("masterPasswordField")->property("echoMode").toInt(), 2); // TextInput.Password
-        QCOMPARE(run.find("masterPasswordField")->property("passwordCharacter").toString(), QStringLiteral("•"));
+        QVERIFY(run.find("masterPasswordField")->property("masked").toBool());
 
         // An empty field: 47 pixels of blank space instead of the meter.
         QVERIFY(run.item("strengthPlaceholder")->isVisible());
@@ -178,6 +178,11 @@ private Q_SLOTS:
         QCOMPARE(run.focused(), QStringLiteral("confirmPasswordField"));
         run.type(QStringLiteral("Pw1"));
         QCOMPARE(setup->confirmPassword(), QStringLiteral("Pw1"));
+        // Two rows of dots, each still saying what it is.
+        QVERIFY(ViewChecks::shownText(run.item("masterPasswordField"), QStringLiteral("•••")));
+        QVERIFY(!ViewChecks::shownText(run.item("masterPasswordField"), QStringLiteral("Pw1")));
+        QVERIFY(ViewChecks::labelShownAboveText(run.item("masterPasswordField"), texts->masterPasswordLabel()));
+        QVERIFY(ViewChecks::labelShownAboveText(run.item("confirmPasswordField"), texts->confirmPasswordLabel()));
         run.key(Qt::Key_Return);
         QTest::qWait(50);
         QVERIFY(!setup->isLoading());
@@ -238,6 +243,18 @@ private Q_SLOTS:
         QCOMPARE(run.focused(), QStringLiteral("unlockButton"));
         run.key(Qt::Key_Backtab);
         QCOMPARE(run.focused(), QStringLiteral("passwordField"));
+
+        // A wrong password: the message shows and the text is selected, so
+        // typing the right one replaces it.
+        run.type(QStringLiteral("wrong guess"));
+        QVERIFY(ViewChecks::labelShownAboveText(run.item("passwordField"), texts->masterPasswordLabel()));
+        run.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!run.app.navigator()->messageBar()->history().isEmpty(), 20000);
+        QCOMPARE(run.app.navigator()->messageBar()->last().text, texts->errorIncorrectMasterPassword());
+        QTRY_VERIFY(!login->isLoading());
+        QCOMPARE(run.find("passwordField")->property("selectedText").toString(), QStringLiteral("wrong guess"));
+        QCOMPARE(run.focused(), QStringLiteral("passwordField"));
+        run.app.navigator()->messageBar()->clearHistory();
 
         run.type(vault.password);
         QCOMPARE(login->password(), vault.password);

@@ -3,3 +3,7 @@ quarnel_add_test(NAME tst_my_app SOURCES app/tst_my_app.cpp)
 quarnel_add_test(NAME tst_auto_lock_service SOURCES app/tst_auto_lock_service.cpp)
 quarnel_add_test(NAME tst_app_window SOURCES app/tst_app_window.cpp app/app_tests.qrc)
 quarnel_add_test(NAME tst_file_dialogs SOURCES app/tst_file_dialogs.cpp LIBS Qt6::Widgets)
+# Blur needs a real display with a GPU renderer (Mesa's software one here).
+quarnel_add_test(NAME tst_privacy_cover NEEDS xvfb LIBS Qt6::QuickTest
+  SOURCES app/tst_privacy_cover.cpp app/view_checks.h vault/vault_test_support.h storage/database_test_support.h)
+quarnel_add_test(NAME tst_desktop_entry NEEDS xvfb TIMEOUT 120 SOURCES app/tst_desktop_entry.cpp)

@@ -4,6 +4,8 @@
 
 #include "vault_test_support.h"
 
+#include "app/view_checks.h"
+
 #include "app/app_window.h"
 #include "app/message_bar.h"
 #include "app/my_app.h"
@@ -17,6 +19,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -30,6 +33,8 @@
 #include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
+
+using namespace ViewChecks;
 
 namespace {
 
@@ -184,6 +189,15 @@ private slots:
     void detailsRevealCopyAndDelete();
     void newCategoryFromTheKeyboard();
     void everyControlHasAnAccessibleName();
+    void labelsStayVisibleOverText();
+    void tabReachesEveryEditorControl();
+    void revealKeepsTheFocus();
+    void focusIsClearlyVisible_data();
+    void focusIsClearlyVisible();
+    void messageBarsLeaveControlsFree_data();
+    void messageBarsLeaveControlsFree();
+    void detailsScrollVisiblyAndWrapAddresses();
+    void desktopShortcuts();
 };
 
 void TestVaultViews::initTestCase()
@@ -266,6 +280,16 @@ void TestVaultViews::wheelScrollsTheChipBarSideways()
     QTRY_VERIFY(prop(chips, "contentWidth").toReal() > chips->width() + 240);
     const qreal start = prop(chips, "contentX").toReal();
 
+    // The overflow shows without touching the bar: a scroll bar and a fade
+    // at the end that has more chips.
+    QTest::qWait(1500); // longer than the style's fade-out
+    QQuickItem *scrollBar = f.item("chipScrollBar");
+    QVERIFY(scrollBar);
+    auto *handle = scrollBar->property("contentItem").value<QQuickItem *>();
+    QVERIFY(handle && shownToTheEye(handle) && handle->width() > 0);
+    QVERIFY(f.item("moreChipsAfter"));
+    QVERIFY(!f.item("moreChipsBefore"));
+
     const auto turn = [&](int angle) {
         QQuickTest::qWaitForPolish(f.window);
         const QPointF at = chips->mapToScene(QPointF(chips->width() / 2, chips->height() / 2));
@@ -281,6 +305,8 @@ void TestVaultViews::wheelScrollsTheChipBarSideways()
     const qreal last = turn(-100000);
     QCOMPARE(last, start + prop(chips, "contentWidth").toReal() - chips->width());
     QVERIFY(last > start + 240);
+    QVERIFY(!f.item("moreChipsAfter"));
+    QVERIFY(f.item("moreChipsBefore"));
 }
 
 void TestVaultViews::tabOrderAndKeyboardOpening()
@@ -352,15 +378,18 @@ void TestVaultViews::addEntryWithTheMouse()
     QVERIFY(f.click("usernameField"));
     f.type("me");
     QVERIFY(!f.item("strengthMeter"));
-    QCOMPARE(prop(f.item("passwordField"), "echoMode").toInt(), 2); // TextInput.Password
+    QVERIFY(prop(f.item("passwordField"), "masked").toBool());
     QVERIFY(f.click("generateButton"));
     QVERIFY(!form->password().isEmpty());
     QCOMPARE(prop(f.item("passwordField"), "text").toString(), form->password());
-    QCOMPARE(prop(f.item("passwordField"), "echoMode").toInt(), 0); // shown after generating
+    QVERIFY(!prop(f.item("passwordField"), "masked").toBool()); // shown after generating
+    QCOMPARE(prop(f.item("passwordField"), "displayText").toString(), form->password());
     QVERIFY(f.item("strengthMeter"));
     QCOMPARE(prop(f.item("strengthLabel"), "text").toString(), form->strengthLabel());
     QVERIFY(f.click("showHideButton"));
-    QCOMPARE(prop(f.item("passwordField"), "echoMode").toInt(), 2);
+    QVERIFY(prop(f.item("passwordField"), "masked").toBool());
+    QVERIFY(shownText(f.item("passwordField"), QString(form->password().size(), QChar(0x2022))));
+    QVERIFY(!shownText(f.item("passwordField"), form->password()));
 
     // The notes grow with their text.
     QQuickItem *notes = f.item("notesField");
@@ -508,6 +537,301 @@ void TestVaultViews::everyControlHasAnAccessibleName()
     QVERIFY(f.waitItem("saveButton"));
     QVERIFY(check("editor"));
     f.nav().topDialog<PasswordFormDialog>()->cancel();
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+// A filled-in editor still says which field is which.
+void TestVaultViews::labelsStayVisibleOverText()
+{
+    const VaultKey key = randomVaultKey();
+    addEntry(key, {"Site", "user", "secret", "some notes", "https://u", {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(f.home->totalCount(), 1);
+    f.home->openDetails(0);
+    QVERIFY(f.waitItem("editButton"));
+    QVERIFY(f.click("editButton"));
+    QVERIFY(f.waitItem("saveButton"));
+    QVERIFY(QQuickTest::qWaitForPolish(f.window));
+
+    const QList<std::pair<const char *, QString>> fields{
+        {"siteField", texts()->nameText()},           {"urlField", texts()->urlOptional()},
+        {"usernameField", texts()->usernameOrEmail()}, {"passwordField", texts()->passwordText()},
+        {"notesField", texts()->notesLabelText()},
+    };
+    for (const auto &[name, label] : fields) {
+        QQuickItem *field = f.item(name);
+        QVERIFY2(field, name);
+        QVERIFY(!prop(field, "text").toString().isEmpty());
+        QVERIFY2(labelShownAboveText(field, label),
+                 qPrintable(QStringLiteral("%1 shows no label above its text").arg(name)));
+    }
+}
+
+void TestVaultViews::tabReachesEveryEditorControl()
+{
+    ViewFixture f;
+    QVERIFY(f.ready());
+    f.home->newPassword();
+    QVERIFY(f.waitItem("saveButton"));
+    QCOMPARE(f.focusName(), "siteField");
+    QStringList order{f.focusName()};
+    for (int i = 0; i < 9; ++i) {
+        f.press(Qt::Key_Tab);
+        order << f.focusName();
+    }
+    QCOMPARE(order, QStringList({"siteField", "urlField", "usernameField", "passwordField", "generateButton",
+                                 "showHideButton", "notesField", "categoryBox", "cancelButton", "saveButton"}));
+    QStringList back{f.focusName()};
+    for (int i = 0; i < 5; ++i) {
+        f.press(Qt::Key_Backtab);
+        back << f.focusName();
+    }
+    QCOMPARE(back, QStringList({"saveButton", "cancelButton", "categoryBox", "notesField", "showHideButton",
+                                "generateButton"}));
+    // Both buttons work from the keyboard.
+    f.press(Qt::Key_Space);
+    QVERIFY(!f.nav().topDialog<PasswordFormDialog>()->password().isEmpty());
+    QCOMPARE(f.focusName(), "generateButton");
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+void TestVaultViews::revealKeepsTheFocus()
+{
+    const VaultKey key = randomVaultKey();
+    addEntry(key, {"Site", "user", "secret", "notes", {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(f.home->totalCount(), 1);
+    f.home->openDetails(0);
+    QVERIFY(f.waitItem("closeButton"));
+    f.item("revealButton")->forceActiveFocus(Qt::TabFocusReason);
+    f.press(Qt::Key_Space);
+    QVERIFY(f.nav().topDialog<PasswordDetailsDialog>()->isPasswordRevealed());
+    QCOMPARE(prop(f.item("detailValue_password"), "text").toString(), "secret");
+    QCOMPARE(f.focusName(), "revealButton");
+    f.press(Qt::Key_Space);
+    QVERIFY(!f.nav().topDialog<PasswordDetailsDialog>()->isPasswordRevealed());
+    QCOMPARE(f.focusName(), "revealButton");
+    f.press(Qt::Key_Tab);
+    QCOMPARE(f.focusName(), "copyButton_password");
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+void TestVaultViews::focusIsClearlyVisible_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("filled add button") << "home" << "addButton";
+    QTest::newRow("selected chip") << "home" << "categoryChipAll";
+    QTest::newRow("chip") << "home" << "categoryChip";
+    QTest::newRow("list row") << "home" << "passwordRow";
+    QTest::newRow("icon button") << "details" << "editButton";
+    QTest::newRow("text button") << "details" << "closeButton";
+    QTest::newRow("filled button") << "editor" << "saveButton";
+    QTest::newRow("drop-down") << "editor" << "categoryBox";
+}
+
+// Focus given from the keyboard changes a clear ring of pixels around the
+// control, not a shade of its colour.
+void TestVaultViews::focusIsClearlyVisible()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, control);
+    const VaultKey key = randomVaultKey();
+    const qint64 work = addCategory(key, "Work");
+    addEntry(key, {"Site", "user", "secret", {}, {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 1);
+    if (where == "details") {
+        f.home->openDetails(0);
+        QVERIFY(f.waitItem("closeButton"));
+    } else if (where == "editor") {
+        f.home->newPassword();
+        QVERIFY(f.waitItem("saveButton"));
+    }
+    const QString name = control == "categoryChip" ? QStringLiteral("categoryChip_%1").arg(work) : control;
+    QQuickItem *target = control == "passwordRow" ? f.item("passwordList") : f.item(name);
+    QVERIFY(target);
+    QQuickItem *drawn = control == "passwordRow" ? f.item("passwordRow") : target;
+    QVERIFY(drawn);
+
+    // Away from the control first, then onto it from the keyboard.
+    QQuickItem *elsewhere = where == "home" ? f.item("searchField") : f.item(where == "editor" ? "siteField" : "deleteButton");
+    elsewhere->forceActiveFocus(Qt::OtherFocusReason);
+    QTest::qWait(400);
+    const QRect area = sceneRect(drawn).toAlignedRect().adjusted(-4, -4, 4, 4);
+    const QImage before = f.window->grabWindow().copy(area);
+    target->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasActiveFocus());
+    QTest::qWait(300); // let a focus animation settle (tooltips wait longer)
+    const QImage after = f.window->grabWindow().copy(area);
+    const int ring = 2 * (area.width() + area.height());
+    const int changed = stronglyChangedPixels(before, after);
+    QVERIFY2(changed >= ring, qPrintable(QStringLiteral("%1 strongly changed pixels, want at least %2")
+                                             .arg(changed).arg(ring)));
+}
+
+void TestVaultViews::messageBarsLeaveControlsFree_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("home") << "home" << QStringList{"addButton"};
+    QTest::newRow("details after a copy")
+        << "details" << QStringList{"deleteButton", "editButton", "autoTypeButton", "closeButton"};
+    QTest::newRow("editor after a missing field") << "editor" << QStringList{"saveButton", "cancelButton"};
+    QTest::newRow("add-options sheet") << "sheet" << QStringList{"newPasswordOption", "newCategoryOption"};
+}
+
+// While a message bar shows, the controls it could lie over stay in sight
+// and take clicks.
+void TestVaultViews::messageBarsLeaveControlsFree()
+{
+    QFETCH(QString, where);
+    QFETCH(QStringList, controls);
+    const VaultKey key = randomVaultKey();
+    for (int i = 0; i < 12; ++i)
+        addEntry(key, {QStringLiteral("Site %1").arg(i), "user", "secret", "line\n" + QString("more\n").repeated(20), {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(f.home->totalCount(), 12);
+    if (where == "home") {
+        f.nav().messageBar()->show("A message", MessageBar::Default, 60'000);
+    } else if (where == "details") {
+        f.home->openDetails(0);
+        QVERIFY(f.waitItem("closeButton"));
+        QVERIFY(f.click("copyButton_username"));
+        ClipboardManager::instance()._clearClipboard();
+    } else if (where == "editor") {
+        f.home->newPassword();
+        QVERIFY(f.waitItem("saveButton"));
+        QVERIFY(f.click("saveButton"));
+        QCOMPARE(f.nav().messageBar()->last().text, texts()->mandatoryFieldMessage());
+    } else {
+        f.home->showAddOptions();
+        QVERIFY(f.waitItem("newCategoryOption"));
+        f.nav().messageBar()->show("A message", MessageBar::Default, 60'000);
+    }
+    QQuickItem *bar = f.item("messageBar");
+    QVERIFY(bar);
+    QVERIFY(QQuickTest::qWaitForPolish(f.window));
+    QTest::qWait(300);
+    const QRectF barRect = sceneRect(bar);
+    for (const QString &name : std::as_const(controls)) {
+        QQuickItem *control = f.item(name);
+        QVERIFY2(control, qPrintable(name));
+        QVERIFY2(!sceneRect(control).intersects(barRect), qPrintable(name + " lies under the message bar"));
+    }
+    // The last control takes a click while the bar is still there.
+    QVERIFY(bar->isVisible());
+    const auto topDialog = [&] { return f.nav().dialogs().isEmpty() ? nullptr : f.nav().dialogs().last(); };
+    const auto *before = topDialog();
+    QVERIFY(f.click(controls.last()));
+    QTRY_VERIFY(topDialog() != before);
+    f.nav().messageBar()->dismiss();
+}
+
+void TestVaultViews::detailsScrollVisiblyAndWrapAddresses()
+{
+    const VaultKey key = randomVaultKey();
+    const QString address = "firstname.lastname@company-example.com";
+    QString notes;
+    for (int i = 0; i < 40; ++i)
+        notes += QStringLiteral("Note line %1\n").arg(i);
+    addEntry(key, {"Long", address, "secret", notes, {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(f.home->totalCount(), 1);
+    f.home->openDetails(0);
+    QVERIFY(f.waitItem("closeButton"));
+    QVERIFY(QQuickTest::qWaitForPolish(f.window));
+
+    // More than fits: the scroll bar is drawn without the user touching it.
+    QQuickItem *scroller = f.item("detailsScroller");
+    QVERIFY(scroller);
+    QTest::qWait(1500); // longer than the style's fade-out
+    QQuickItem *scrollBar = f.item("detailsScrollBar");
+    QVERIFY(scrollBar);
+    auto *handle = scrollBar->property("contentItem").value<QQuickItem *>();
+    QVERIFY(handle && shownToTheEye(handle));
+
+    // The dates are reached by scrolling, the keyboard included.
+    QQuickItem *created = f.item("detailValue_created_at");
+    QVERIFY(created);
+    QVERIFY(!sceneRect(scroller).contains(sceneRect(created)));
+    f.item("copyButton_notes")->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(QQuickTest::qWaitForPolish(f.window));
+    QVERIFY(sceneRect(scroller).adjusted(-1, -1, 1, 1).contains(sceneRect(f.item("copyButton_notes"))));
+
+    // The address breaks after "@", not in the middle of a name.
+    QQuickItem *user = f.item("detailValue_username");
+    QVERIFY(user);
+    const QFontMetricsF metrics(user->property("font").value<QFont>());
+    const qreal widest = std::max(metrics.horizontalAdvance("firstname.lastname@"),
+                                  metrics.horizontalAdvance("company-example.com"));
+    if (metrics.horizontalAdvance(address) > user->width()) {
+        QCOMPARE(prop(user, "lineCount").toInt(), 2);
+        QVERIFY2(std::abs(prop(user, "contentWidth").toReal() - widest) < 2,
+                 qPrintable(QStringLiteral("widest line %1, want %2").arg(prop(user, "contentWidth").toReal()).arg(widest)));
+    } else {
+        QCOMPARE(prop(user, "lineCount").toInt(), 1);
+    }
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+// Ctrl+F, Escape, Down, Enter, Ctrl+C, Ctrl+B and Ctrl+N.
+void TestVaultViews::desktopShortcuts()
+{
+    const VaultKey key = randomVaultKey();
+    addEntry(key, {"alpha", "alice", "first-secret", {}, {}, {}});
+    addEntry(key, {"beta", "bob", "second-secret", {}, {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 2);
+    f.item("addButton")->forceActiveFocus();
+
+    f.press(Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.focusName(), "searchField");
+    f.type("be");
+    QTRY_COMPARE(f.home->shownCount(), 1);
+    f.press(Qt::Key_Escape);
+    QCOMPARE(f.home->searchText(), QString());
+    QTRY_COMPARE(f.home->shownCount(), 2);
+    QCOMPARE(f.focusName(), "searchField");
+    f.type("a");
+    f.press(Qt::Key_Down);
+    QVERIFY(f.item("passwordList")->hasActiveFocus());
+    QCOMPARE(prop(f.item("passwordList"), "currentIndex").toInt(), 0);
+    f.press(Qt::Key_Down);
+    f.press(Qt::Key_Return);
+    QTRY_VERIFY(f.nav().topDialog<PasswordDetailsDialog>());
+    QCOMPARE(f.nav().topDialog<PasswordDetailsDialog>()->title(), "beta");
+    QVERIFY(f.waitItem("closeButton"));
+
+    f.nav().messageBar()->clearHistory();
+    f.press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "second-secret");
+    QCOMPARE(f.nav().messageBar()->last().text, texts()->passwordCopiedText());
+    QVERIFY(ClipboardManager::instance().isClearingPending());
+    f.press(Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "bob");
+    QCOMPARE(f.nav().messageBar()->history().size(), 2);
+    ClipboardManager::instance()._clearClipboard();
+    // A dialog holds the home screen's shortcuts back.
+    f.press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(f.nav().dialogs().size(), 1);
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+
+    f.press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(f.nav().topDialog<PasswordFormDialog>());
+    QVERIFY(f.waitItem("siteField"));
+    QCOMPARE(f.focusName(), "siteField");
+    f.press(Qt::Key_Escape);
     QTRY_VERIFY(f.nav().dialogs().isEmpty());
 }
 

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A text button: announced by its text, pressed with Space, Enter or Return.
+// A text button: announced by its text, pressed with Space, Enter or Return,
+// with a clear ring while it has the keyboard focus.
 // Texts are shown as written (the Material style would upper-case them).
 Button {
     id: control
@@ -24,5 +25,9 @@ Button {
         radius: 4
         border.width: 1
         border.color: control.Material.accentColor
+    }
+    FocusRing {
+        objectName: "focusRing"
+        ringRadius: 2
     }
 }

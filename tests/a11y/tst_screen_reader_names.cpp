@@ -1,0 +1,228 @@
+// What a screen reader hears: the accessible names of every control on each
+// screen and dialog, read over the real AT-SPI bus from the running window
+// (Qt's in-process accessibility can report a name that never reaches the
+// bus). Every control needs a name, and buttons on one screen need names that
+// tell them apart.
+
+#include "a11y/atspi_tree.h"
+#include "vault/vault_test_support.h"
+
+#include "access/login_screen.h"
+#include "access/setup_screen.h"
+#include "app/app_window.h"
+#include "app/my_app.h"
+#include "app/welcome_screen.h"
+#include "l10n/app_localizations.h"
+#include "vault/add_options_sheet.h"
+#include "vault/password_details_dialog.h"
+#include "vault/password_form_dialog.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
+
+namespace {
+
+using Expected = QList<std::pair<QString, QString>>; // role, name
+
+AppLocalizations *texts()
+{
+    return AppLocalizations::of();
+}
+
+bool visibleItemNamed(QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem *child) { return visibleItemNamed(child, name); });
+}
+
+} // namespace
+
+class TestScreenReaderNames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void namesOverTheBus_data();
+    void namesOverTheBus();
+
+private:
+    // Shows the named state; false when it did not come up.
+    bool show(const QString &state);
+    bool waitForItem(const char *objectName);
+
+    VaultKey m_key = randomVaultKey();
+    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestScreenReaderNames::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), "run with NEEDS atspi");
+    registerQmlSingletons();
+}
+
+void TestScreenReaderNames::init()
+{
+    await(db().closeAndDeleteDatabase());
+    m_app = std::make_unique<MyApp>(false);
+    m_app->start();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_window = createAppWindow(*m_engine, m_app.get());
+    QVERIFY(m_window);
+    showCentred(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestScreenReaderNames::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_engine.reset();
+    m_app.reset();
+}
+
+bool TestScreenReaderNames::waitForItem(const char *objectName)
+{
+    QQuickItem *root = m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
+                                                              : m_window->contentItem();
+    const auto opened = [&] { return visibleItemNamed(root, QString::fromLatin1(objectName)); };
+    if (!QTest::qWaitFor(opened, 5000))
+        return false;
+    QTest::qWait(400); // the opening transition
+    return true;
+}
+
+bool TestScreenReaderNames::show(const QString &state)
+{
+    Navigator &nav = *m_app->navigator();
+    if (state == QLatin1String("welcome"))
+        return QTest::qWaitFor([&] { return nav.top<WelcomeScreen>() != nullptr; });
+    if (state == QLatin1String("setup")) {
+        nav.push(std::make_unique<SetupScreen>());
+        return waitForItem("masterPasswordField");
+    }
+    if (state == QLatin1String("unlock")) {
+        nav.clearAndShow(std::make_unique<LoginScreen>());
+        return waitForItem("unlockButton");
+    }
+
+    const qint64 work = addCategory(m_key, QStringLiteral("Work"));
+    addEntry(m_key, {QStringLiteral("Mail"), QStringLiteral("me@example.com"), QStringLiteral("secret"),
+                     QStringLiteral("note"), QStringLiteral("https://mail.example.com"), work});
+    auto *home = static_cast<MyHomePage *>(nav.clearAndShow(std::make_unique<MyHomePage>(m_key)));
+    if (!QTest::qWaitFor([&] { return !home->isLoading() && home->totalCount() == 1; }, 10'000))
+        return false;
+    if (state == QLatin1String("home"))
+        return waitForItem("addButton");
+    if (state == QLatin1String("add options")) {
+        home->showAddOptions();
+        return waitForItem("newCategoryOption");
+    }
+    if (state == QLatin1String("editor")) {
+        home->newPassword();
+        return waitForItem("generateButton");
+    }
+    if (state == QLatin1String("details")) {
+        home->openDetails(0);
+        return waitForItem("copyButton_notes");
+    }
+    return false;
+}
+
+void TestScreenReaderNames::namesOverTheBus_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<Expected>("expected");
+
+    QTest::newRow("welcome") << "welcome"
+                             << Expected{{"push button", texts()->createNewVaultButton()},
+                                         {"push button", texts()->restoreVaultButton()}};
+    QTest::newRow("setup") << "setup"
+                           << Expected{{"password text", texts()->masterPasswordLabel()},
+                                       {"password text", texts()->confirmPasswordLabel()},
+                                       {"push button", texts()->saveAndContinueButton()},
+                                       {"push button", texts()->cancelButton()}};
+    QTest::newRow("unlock") << "unlock"
+                            << Expected{{"password text", texts()->masterPasswordLabel()},
+                                        {"push button", texts()->unlockButton()}};
+    QTest::newRow("home") << "home"
+                          << Expected{{"text", texts()->searchBySiteHint()},
+                                      {"push button", texts()->categoryFilterAll()},
+                                      {"push button", "Work"},
+                                      {"push button", texts()->addButtonTooltip()}};
+    QTest::newRow("add options") << "add options"
+                                 << Expected{{"push button", texts()->newPassword()},
+                                             {"push button", texts()->newCategory()}};
+    QTest::newRow("editor") << "editor"
+                            << Expected{{"text", texts()->nameText()},
+                                        {"text", texts()->urlOptional()},
+                                        {"text", texts()->usernameOrEmail()},
+                                        {"password text", texts()->passwordText()},
+                                        {"push button", texts()->generatePasswordText()},
+                                        {"push button", texts()->hideShowText()},
+                                        {"text", texts()->notesLabelText()},
+                                        {"combo box", texts()->categotyText()},
+                                        {"push button", texts()->save()}};
+    const QString copy = texts()->copyText() + QLatin1Char(' ');
+    QTest::newRow("details") << "details"
+                             << Expected{{"push button", copy + texts()->urlText()},
+                                         {"push button", copy + texts()->userText()},
+                                         {"push button", copy + texts()->passwordText()},
+                                         {"push button", copy + texts()->notesText()},
+                                         {"push button", texts()->hideShowText()},
+                                         {"push button", texts()->closeText()}};
+}
+
+void TestScreenReaderNames::namesOverTheBus()
+{
+    QFETCH(QString, state);
+    QFETCH(Expected, expected);
+    QVERIFY2(show(state), qPrintable(state));
+
+    QString error;
+    const std::optional<Atspi::Node> tree = Atspi::readTree(&error);
+    QVERIFY2(tree, qPrintable(error));
+    const QList<Atspi::Node> nodes = Atspi::showing(*tree);
+
+    QStringList heard;
+    QStringList unnamed;
+    QStringList buttonNames;
+    QStringList sameName;
+    for (const Atspi::Node &node : nodes) {
+        heard << node.toString();
+        if (!Atspi::isControl(node))
+            continue;
+        if (node.name.trimmed().isEmpty())
+            unnamed << node.role;
+        if (node.role == QLatin1String("push button")) {
+            if (buttonNames.contains(node.name))
+                sameName << node.name;
+            buttonNames << node.name;
+        }
+    }
+    const QString all = heard.join(QLatin1String("\n  "));
+    QVERIFY2(unnamed.isEmpty(), qPrintable("controls without a name: " + unnamed.join(", ") + "\n  " + all));
+    QVERIFY2(sameName.isEmpty(), qPrintable("buttons that share a name: " + sameName.join(", ") + "\n  " + all));
+    for (const auto &[role, name] : expected) {
+        const bool found = std::any_of(nodes.begin(), nodes.end(), [&](const Atspi::Node &node) {
+            return node.role == role && node.name == name;
+        });
+        QVERIFY2(found, qPrintable(QStringLiteral("not heard: %1 \"%2\"\n  %3").arg(role, name, all)));
+    }
+}
+
+QTEST_MAIN(TestScreenReaderNames)
+#include "tst_screen_reader_names.moc"
