@@ -315,6 +315,8 @@ public:
     Q_INVOKABLE virtual QString importErrorRowDbSave(int row, const QString &error) const = 0;
     Q_INVOKABLE virtual QString importErrorRowSkippedEmpty(int row) const = 0;
     Q_INVOKABLE virtual QString importErrorRowSkippedFormat(int row) const = 0;
+    Q_INVOKABLE virtual QString importErrorRowSkippedNotLogin(int row, const QString &itemType) const = 0;
+    Q_INVOKABLE virtual QString importProgress(int row, int total) const = 0;
     Q_INVOKABLE virtual QString importingFromFile(const QString &fileName) const = 0;
     Q_INVOKABLE virtual QString importSuccessSummary(int imported, int total) const = 0;
     Q_INVOKABLE virtual QString restoredDeviceName(const QString &deviceName) const = 0;

@@ -772,6 +772,16 @@ QString AppLocalizationsDe::importErrorRowSkippedFormat(int row) const
            + QStringLiteral(": Übersprungen wegen falschen Formats oder fehlender Spalten. ⚠️");
 }
 
+QString AppLocalizationsDe::importErrorRowSkippedNotLogin(int row, const QString &itemType) const
+{
+    return QStringLiteral("Zeile ") + QString::number(row) + QStringLiteral(": Übersprungen, da es keine Anmeldung ist (Typ '") + itemType + QStringLiteral("'). ⚠️");
+}
+
+QString AppLocalizationsDe::importProgress(int row, int total) const
+{
+    return QStringLiteral("Zeile ") + QString::number(row) + QStringLiteral(" von ") + QString::number(total);
+}
+
 QString AppLocalizationsDe::importingFromFile(const QString &fileName) const
 {
     return QStringLiteral("Importiere aus \"") + fileName + QStringLiteral("\"...");

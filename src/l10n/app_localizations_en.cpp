@@ -769,6 +769,16 @@ QString AppLocalizationsEn::importErrorRowSkippedFormat(int row) const
            + QStringLiteral(": Skipped due to incorrect format or missing columns. ⚠️");
 }
 
+QString AppLocalizationsEn::importErrorRowSkippedNotLogin(int row, const QString &itemType) const
+{
+    return QStringLiteral("Row ") + QString::number(row) + QStringLiteral(": Skipped because it is not a login (type '") + itemType + QStringLiteral("'). ⚠️");
+}
+
+QString AppLocalizationsEn::importProgress(int row, int total) const
+{
+    return QStringLiteral("Row ") + QString::number(row) + QStringLiteral(" of ") + QString::number(total);
+}
+
 QString AppLocalizationsEn::importingFromFile(const QString &fileName) const
 {
     return QStringLiteral("Importing from \"") + fileName + QStringLiteral("\"...");

@@ -157,6 +157,8 @@ public:
     QString importErrorRowDbSave(int row, const QString &error) const override;
     QString importErrorRowSkippedEmpty(int row) const override;
     QString importErrorRowSkippedFormat(int row) const override;
+    QString importErrorRowSkippedNotLogin(int row, const QString &itemType) const override;
+    QString importProgress(int row, int total) const override;
     QString importingFromFile(const QString &fileName) const override;
     QString importSuccessSummary(int imported, int total) const override;
     QString restoredDeviceName(const QString &deviceName) const override;

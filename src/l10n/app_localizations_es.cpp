@@ -770,6 +770,16 @@ QString AppLocalizationsEs::importErrorRowSkippedFormat(int row) const
            + QStringLiteral(": Omitida por formato incorrecto o columnas faltantes. ⚠️");
 }
 
+QString AppLocalizationsEs::importErrorRowSkippedNotLogin(int row, const QString &itemType) const
+{
+    return QStringLiteral("Fila ") + QString::number(row) + QStringLiteral(": Omitida porque no es un inicio de sesión (tipo '") + itemType + QStringLiteral("'). ⚠️");
+}
+
+QString AppLocalizationsEs::importProgress(int row, int total) const
+{
+    return QStringLiteral("Fila ") + QString::number(row) + QStringLiteral(" de ") + QString::number(total);
+}
+
 QString AppLocalizationsEs::importingFromFile(const QString &fileName) const
 {
     return QStringLiteral("Importando desde \"") + fileName + QStringLiteral("\"...");

@@ -771,6 +771,16 @@ QString AppLocalizationsFr::importErrorRowSkippedFormat(int row) const
            + QStringLiteral(" : ignorée en raison d'un format incorrect ou de colonnes manquantes. ⚠️");
 }
 
+QString AppLocalizationsFr::importErrorRowSkippedNotLogin(int row, const QString &itemType) const
+{
+    return QStringLiteral("Ligne ") + QString::number(row) + QStringLiteral(" : ignorée car ce n'est pas un identifiant (type '") + itemType + QStringLiteral("'). ⚠️");
+}
+
+QString AppLocalizationsFr::importProgress(int row, int total) const
+{
+    return QStringLiteral("Ligne ") + QString::number(row) + QStringLiteral(" sur ") + QString::number(total);
+}
+
 QString AppLocalizationsFr::importingFromFile(const QString &fileName) const
 {
     return QStringLiteral("Importation depuis \"") + fileName + QStringLiteral("\"...");

@@ -755,6 +755,16 @@ QString AppLocalizationsJa::importErrorRowSkippedFormat(int row) const
     return QString::number(row) + QStringLiteral("行目：形式が正しくないか、列が不足しているためスキップしました。 ⚠️");
 }
 
+QString AppLocalizationsJa::importErrorRowSkippedNotLogin(int row, const QString &itemType) const
+{
+    return QString::number(row) + QStringLiteral("行目：ログインではないためスキップしました（種類 '") + itemType + QStringLiteral("'）。 ⚠️");
+}
+
+QString AppLocalizationsJa::importProgress(int row, int total) const
+{
+    return QString::number(total) + QStringLiteral(" 行中 ") + QString::number(row) + QStringLiteral(" 行目");
+}
+
 QString AppLocalizationsJa::importingFromFile(const QString &fileName) const
 {
     return QStringLiteral("\"") + fileName + QStringLiteral("\" からインポートしています...");

@@ -770,6 +770,16 @@ QString AppLocalizationsPt::importErrorRowSkippedFormat(int row) const
            + QStringLiteral(": Ignorada por formato incorreto ou colunas ausentes. ⚠️");
 }
 
+QString AppLocalizationsPt::importErrorRowSkippedNotLogin(int row, const QString &itemType) const
+{
+    return QStringLiteral("Linha ") + QString::number(row) + QStringLiteral(": Ignorada porque não é um login (tipo '") + itemType + QStringLiteral("'). ⚠️");
+}
+
+QString AppLocalizationsPt::importProgress(int row, int total) const
+{
+    return QStringLiteral("Linha ") + QString::number(row) + QStringLiteral(" de ") + QString::number(total);
+}
+
 QString AppLocalizationsPt::importingFromFile(const QString &fileName) const
 {
     return QStringLiteral("Importando de \"") + fileName + QStringLiteral("\"...");

@@ -1,3 +1,7 @@
 # CSV import and export.
 list(APPEND QUARNEL_SOURCES
+  transfer/csv_reader.h transfer/csv_reader.cpp
+  transfer/import_formats.h transfer/import_formats.cpp
+  transfer/import_plan.h transfer/import_plan.cpp
+  transfer/import_service.h transfer/import_service.cpp
 )

@@ -1,0 +1,176 @@
+#include "transfer/import_service.h"
+
+#include "common/app_error.h"
+#include "crypto/crypto_service.h"
+#include "l10n/app_localizations.h"
+#include "storage/database_helper.h"
+#include "storage/vault_records.h"
+#include "transfer/import_plan.h"
+#include "vault/error_text.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+
+namespace {
+
+struct ReadOutcome
+{
+    ImportPlan plan;
+    QString readError; // the file could not be read
+};
+
+ReadOutcome readAndPlan(const QString &path)
+{
+    ReadOutcome outcome;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        outcome.readError = QStringLiteral("Exception: ") + file.errorString();
+        return outcome;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        outcome.readError = QStringLiteral("Exception: ") + file.errorString();
+        return outcome;
+    }
+    outcome.plan = ImportPlanner::plan(bytes);
+    return outcome;
+}
+
+// Lowercased decrypted name -> id, built once per import.
+QHash<QString, qint64> categoryTable(const QList<CategoryRecord> &categories, const VaultKey &key)
+{
+    QHash<QString, qint64> table;
+    for (const CategoryRecord &category : categories) {
+        const QString name = CryptoService::decryptNow(category.value(RecordFields::name).toString(), key);
+        table.insert(name.toLower(), category.value(RecordFields::id).toLongLong());
+    }
+    return table;
+}
+
+} // namespace
+
+CsvImportService::CsvImportService(DatabaseHelper &database, FilePicker picker)
+    : m_database(database), m_picker(std::move(picker))
+{
+}
+
+QCoro::Task<std::optional<QString>> CsvImportService::pickCsvFile()
+{
+    if (!m_picker)
+        co_return std::nullopt;
+    auto picking = m_picker();
+    co_return co_await picking;
+}
+
+QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString filePath, VaultKey key,
+                                                                   AppLocalizations *catalogue, Progress progress)
+{
+    // The catalogue may be replaced while the import runs; then the current
+    // one speaks instead.
+    QPointer<AppLocalizations> chosen(catalogue);
+    auto texts = [&chosen]() { return chosen ? chosen.data() : AppLocalizations::of(); };
+
+    ImportResult result;
+    try {
+        auto reading = QtConcurrent::run(readAndPlan, filePath);
+        ReadOutcome read = co_await reading;
+        if (!read.readError.isEmpty()) {
+            result.errors.append(texts()->importErrorGeneric(read.readError));
+            co_return result;
+        }
+        ImportPlan &plan = read.plan;
+        switch (plan.outcome) {
+        case ImportPlan::Outcome::Failed:
+            result.errors.append(texts()->importErrorGeneric(QStringLiteral("Exception: ") + plan.failure));
+            co_return result;
+        case ImportPlan::Outcome::CompletelyEmpty:
+            result.errors.append(texts()->importErrorCsvCompletelyEmpty());
+            co_return result;
+        case ImportPlan::Outcome::HeaderOnly:
+            result.errors.append(texts()->importErrorCsvEmptyOrHeaderOnly());
+            co_return result;
+        case ImportPlan::Outcome::MissingColumns:
+            result.totalRows = plan.totalRows;
+            result.errors.append(texts()->importErrorMissingRequiredColumns());
+            co_return result;
+        case ImportPlan::Outcome::Rows:
+            break;
+        }
+        result.totalRows = plan.totalRows;
+
+        QHash<QString, qint64> categories;
+        {
+            auto listing = m_database.getAllCategories();
+            QList<CategoryRecord> stored = co_await listing;
+            auto decrypting = QtConcurrent::run(categoryTable, std::move(stored), key);
+            categories = co_await decrypting;
+        }
+
+        const QString defaultSite = texts()->importDefaultSiteName();
+        const int total = int(plan.rows.size());
+        for (int index = 0; index < total; ++index) {
+            ImportRow &row = plan.rows[index];
+            switch (row.kind) {
+            case ImportRow::Kind::SkipFormat:
+                result.errors.append(texts()->importErrorRowSkippedFormat(row.rowNumber));
+                break;
+            case ImportRow::Kind::SkipEmpty:
+                result.errors.append(texts()->importErrorRowSkippedEmpty(row.rowNumber));
+                break;
+            case ImportRow::Kind::SkipNotLogin:
+                result.errors.append(texts()->importErrorRowSkippedNotLogin(row.rowNumber, row.itemType));
+                break;
+            case ImportRow::Kind::Store: {
+                const int rowNumber = row.rowNumber;
+                QVariant categoryId;
+                if (row.hasCategory) {
+                    const QString lookup = row.category.toLower();
+                    const auto found = categories.constFind(lookup);
+                    if (found != categories.cend()) {
+                        categoryId = *found;
+                    } else {
+                        std::optional<qint64> created;
+                        try {
+                            auto adding = m_database.addCategory(row.category, key);
+                            created = co_await adding;
+                        } catch (...) {
+                            result.errors.append(
+                                texts()->importErrorCannotCreateCategory(rowNumber, row.category));
+                        }
+                        if (created) {
+                            categories.insert(lookup, *created);
+                            categoryId = *created;
+                        }
+                    }
+                }
+                PasswordRecord entry{
+                    {RecordFields::site, row.site.isEmpty() ? defaultSite : row.site},
+                    {RecordFields::username, row.username},
+                    {RecordFields::password, row.password},
+                    {RecordFields::url, row.url},
+                    {RecordFields::notes, row.notes},
+                    {RecordFields::categoryId, categoryId},
+                };
+                // The plain texts leave this frame with the record.
+                row = ImportRow();
+                try {
+                    auto adding = m_database.addPassword(std::move(entry), key);
+                    co_await adding;
+                    ++result.importedCount;
+                } catch (...) {
+                    result.errors.append(texts()->importErrorRowDbSave(rowNumber, errorText(std::current_exception())));
+                }
+                break;
+            }
+            }
+            if (progress)
+                progress(index + 1, total);
+        }
+    } catch (...) {
+        result.errors.append(texts()->importErrorGeneric(errorText(std::current_exception())));
+    }
+    co_return result;
+}
