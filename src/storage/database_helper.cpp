@@ -136,3 +136,25 @@ QCoro::Task<void> DatabaseHelper::applyServerChanges(QList<QVariantMap> category
     });
     co_await done;
 }
+
+QCoro::Task<QList<DatabaseHelper::AddOutcome>> DatabaseHelper::addPasswordsOneByOne(QList<PasswordRecord> entries,
+                                                                                    VaultKey key)
+{
+    auto outcomes = m_thread->post([entries = std::move(entries), key](VaultDatabase &db) {
+        QList<AddOutcome> results;
+        results.reserve(entries.size());
+        for (const PasswordRecord &entry : entries) {
+            AddOutcome outcome;
+            try {
+                outcome.id = db.addPassword(entry, key);
+            } catch (const AppError &e) {
+                outcome.error = e.displayText();
+            } catch (const std::exception &e) {
+                outcome.error = QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+            }
+            results.append(std::move(outcome));
+        }
+        return results;
+    });
+    co_return co_await outcomes;
+}

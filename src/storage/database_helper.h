@@ -56,6 +56,18 @@ public:
     QCoro::Task<void> applyServerChanges(QList<QVariantMap> categoryChanges,
                                          QList<QVariantMap> passwordChanges);
 
+    // Bulk additions (imports): each entry is added exactly as addPassword
+    // adds it, with its own statement and commit and no surrounding
+    // transaction, one after another in one trip to the database thread. A
+    // failed entry does not stop the later ones; its outcome carries the
+    // failure's text as a screen shows it ("Exception: " + message).
+    struct AddOutcome
+    {
+        qint64 id = 0;
+        QString error; // empty when stored
+    };
+    QCoro::Task<QList<AddOutcome>> addPasswordsOneByOne(QList<PasswordRecord> entries, VaultKey key);
+
     ~DatabaseHelper() override;
 
 private:

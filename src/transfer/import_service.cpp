@@ -12,9 +12,15 @@
 #include <QHash>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <QCoroFuture>
 
 namespace {
+
+// Rows handed to the database thread at a time. Each is still stored on its
+// own (its own insert and commit); batching saves a thread round trip per row
+// and sets how often the row counter moves.
+constexpr int rowsPerTrip = 100;
 
 struct ReadOutcome
 {
@@ -111,20 +117,16 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
 
         const QString defaultSite = texts()->importDefaultSiteName();
         const int total = int(plan.rows.size());
-        for (int index = 0; index < total; ++index) {
-            ImportRow &row = plan.rows[index];
-            switch (row.kind) {
-            case ImportRow::Kind::SkipFormat:
-                result.errors.append(texts()->importErrorRowSkippedFormat(row.rowNumber));
-                break;
-            case ImportRow::Kind::SkipEmpty:
-                result.errors.append(texts()->importErrorRowSkippedEmpty(row.rowNumber));
-                break;
-            case ImportRow::Kind::SkipNotLogin:
-                result.errors.append(texts()->importErrorRowSkippedNotLogin(row.rowNumber, row.itemType));
-                break;
-            case ImportRow::Kind::Store: {
-                const int rowNumber = row.rowNumber;
+        for (int first = 0; first < total; first += rowsPerTrip) {
+            const int end = std::min(total, first + rowsPerTrip);
+            // Categories first, in row order, so that each entry below can
+            // name its own; a failed creation is retried by a later row.
+            QList<bool> categoryFailed(end - first, false);
+            QList<PasswordRecord> entries;
+            for (int index = first; index < end; ++index) {
+                ImportRow &row = plan.rows[index];
+                if (row.kind != ImportRow::Kind::Store)
+                    continue;
                 QVariant categoryId;
                 if (row.hasCategory) {
                     const QString lookup = row.category.toLower();
@@ -137,8 +139,7 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
                             auto adding = m_database.addCategory(row.category, key);
                             created = co_await adding;
                         } catch (...) {
-                            result.errors.append(
-                                texts()->importErrorCannotCreateCategory(rowNumber, row.category));
+                            categoryFailed[index - first] = true;
                         }
                         if (created) {
                             categories.insert(lookup, *created);
@@ -146,28 +147,51 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
                         }
                     }
                 }
-                PasswordRecord entry{
+                entries.append(PasswordRecord{
                     {RecordFields::site, row.site.isEmpty() ? defaultSite : row.site},
                     {RecordFields::username, row.username},
                     {RecordFields::password, row.password},
                     {RecordFields::url, row.url},
                     {RecordFields::notes, row.notes},
                     {RecordFields::categoryId, categoryId},
-                };
-                // The plain texts leave this frame with the record.
-                row = ImportRow();
-                try {
-                    auto adding = m_database.addPassword(std::move(entry), key);
-                    co_await adding;
-                    ++result.importedCount;
-                } catch (...) {
-                    result.errors.append(texts()->importErrorRowDbSave(rowNumber, errorText(std::current_exception())));
-                }
-                break;
+                });
             }
+
+            QList<DatabaseHelper::AddOutcome> outcomes;
+            if (!entries.isEmpty()) {
+                auto adding = m_database.addPasswordsOneByOne(std::move(entries), key);
+                outcomes = co_await adding;
+            }
+
+            // The texts in row order, as if each row had been done alone.
+            qsizetype next = 0;
+            for (int index = first; index < end; ++index) {
+                ImportRow &row = plan.rows[index];
+                switch (row.kind) {
+                case ImportRow::Kind::SkipFormat:
+                    result.errors.append(texts()->importErrorRowSkippedFormat(row.rowNumber));
+                    break;
+                case ImportRow::Kind::SkipEmpty:
+                    result.errors.append(texts()->importErrorRowSkippedEmpty(row.rowNumber));
+                    break;
+                case ImportRow::Kind::SkipNotLogin:
+                    result.errors.append(texts()->importErrorRowSkippedNotLogin(row.rowNumber, row.itemType));
+                    break;
+                case ImportRow::Kind::Store: {
+                    if (categoryFailed.at(index - first))
+                        result.errors.append(texts()->importErrorCannotCreateCategory(row.rowNumber, row.category));
+                    const DatabaseHelper::AddOutcome &outcome = outcomes.at(next++);
+                    if (outcome.error.isEmpty())
+                        ++result.importedCount;
+                    else
+                        result.errors.append(texts()->importErrorRowDbSave(row.rowNumber, outcome.error));
+                    break;
+                }
+                }
+                row = ImportRow(); // the plain texts go as soon as they are stored
             }
             if (progress)
-                progress(index + 1, total);
+                progress(end, total);
         }
     } catch (...) {
         result.errors.append(texts()->importErrorGeneric(errorText(std::current_exception())));
