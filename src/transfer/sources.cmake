@@ -5,3 +5,9 @@ list(APPEND QUARNEL_SOURCES
   transfer/import_plan.h transfer/import_plan.cpp
   transfer/import_service.h transfer/import_service.cpp
 )
+list(APPEND QUARNEL_SOURCES
+  transfer/import_screen.h transfer/import_screen.cpp
+)
+list(APPEND QUARNEL_QML
+  transfer/ImportScreenView.qml
+)
