@@ -6,6 +6,7 @@ list(APPEND QUARNEL_SOURCES
   transfer/import_service.h transfer/import_service.cpp
 )
 list(APPEND QUARNEL_SOURCES
+  transfer/csv_file_picker.h transfer/csv_file_picker.cpp
   transfer/import_screen.h transfer/import_screen.cpp
 )
 list(APPEND QUARNEL_QML

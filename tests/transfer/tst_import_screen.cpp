@@ -8,6 +8,8 @@
 #include "common/app_error.h"
 #include "common/diagnostics.h"
 #include "app/screen.h"
+#include "app/file_dialogs.h"
+#include "transfer/csv_file_picker.h"
 #include "transfer/import_screen.h"
 
 #include <QDir>
@@ -58,6 +60,7 @@ private slots:
     void cancelledDialogChangesNothing();
     void dialogThatCannotOpenStaysIdle();
     void importShowsNameThenResult();
+    void openDialogAsksForACsvFile();
     void problemsAreListedInOrder();
     void importAnotherFileStartsAfresh();
     void backToSettingsClosesTheScreen();
@@ -132,6 +135,27 @@ void TestImportScreen::importShowsNameThenResult()
     QCOMPARE(screen->totalRows(), 2);
     QCOMPARE(screen->errors(), QStringList());
     QCOMPARE(storedEntries(m_key).size(), 2);
+}
+
+void TestImportScreen::openDialogAsksForACsvFile()
+{
+    ImportFile file("site,username,password\nA,a,p\n");
+    QList<FileDialogRequest> requests;
+    FileDialogs::setResponderForTests([&](const FileDialogRequest &request) -> std::optional<QString> {
+        requests.append(request);
+        return file.path();
+    });
+    Navigator nav;
+    nav.push(std::make_unique<StandIn>());
+    auto *screen = nav.push(std::make_unique<ImportScreen>(m_key, CsvFilePicker::openDialog));
+    screen->selectCsvFile();
+    QVERIFY(waitFinished(screen));
+    FileDialogs::setResponderForTests({});
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().mode, FileDialogRequest::Mode::Open);
+    QCOMPARE(requests.first().title, QString());
+    QCOMPARE(requests.first().nameFilter, QStringLiteral("CSV (*.csv)"));
+    QCOMPARE(screen->importedCount(), 1);
 }
 
 void TestImportScreen::problemsAreListedInOrder()
