@@ -12,3 +12,7 @@ list(APPEND QUARNEL_SOURCES
 list(APPEND QUARNEL_QML
   transfer/ImportScreenView.qml
 )
+list(APPEND QUARNEL_SOURCES
+  transfer/csv_writer.h transfer/csv_writer.cpp
+  transfer/export_service.h transfer/export_service.cpp
+)

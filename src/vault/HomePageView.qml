@@ -57,6 +57,12 @@ Page {
                         toolTipText: AppLocalizations.syncButtonTooltip
                         enabled: page.screen.canSync
                     }
+                    AppIconButton {
+                        objectName: "settingsButton"
+                        text: "⚙️"
+                        toolTipText: AppLocalizations.settingsButtonTooltip
+                        onClicked: page.screen.openSettings()
+                    }
                 }
 
                 AppTextField {

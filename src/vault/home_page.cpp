@@ -6,6 +6,7 @@
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
 #include "l10n/app_localizations.h"
+#include "settings/settings_screen.h"
 #include "storage/database_helper.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
@@ -138,6 +139,18 @@ void MyHomePage::openDetails(int row)
 {
     if (const VaultEntry *entry = m_model->entryAt(row))
         _showPasswordDetailsDialog(entry->record);
+}
+
+void MyHomePage::openSettings()
+{
+    if (!isShown())
+        return;
+    Screen *settings = navigator()->push(std::make_unique<SettingsScreen>(m_vaultKey));
+    // Back from settings (not a lock, which removes this screen too).
+    connect(settings, &QObject::destroyed, this, [this] {
+        if (isShown())
+            _loadInitialData();
+    });
 }
 
 QCoro::Task<> MyHomePage::_loadInitialData()

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void showAddOptions() { _showAddOptionsSheet(); }
     // The new-entry editor straight away (the keyboard shortcut).
     Q_INVOKABLE void newPassword() { _showAddPasswordDialog(); }
+    // Opens the settings with the vault key; the list reloads when they close.
+    Q_INVOKABLE void openSettings();
 
     static PasswordRecord _decryptPasswordEntry(PasswordRecord stored, const VaultKey &key)
     {

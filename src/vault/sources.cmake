@@ -10,6 +10,8 @@ list(APPEND QUARNEL_SOURCES
   vault/password_form_dialog.h vault/password_form_dialog.cpp
   vault/password_details_dialog.h vault/password_details_dialog.cpp
   vault/home_page.h vault/home_page.cpp
+  vault/category_dialogs.h vault/category_dialogs.cpp
+  vault/manage_categories_screen.h vault/manage_categories_screen.cpp
 )
 list(APPEND QUARNEL_QML
   vault/HomePageView.qml
@@ -21,4 +23,7 @@ list(APPEND QUARNEL_QML
   vault/PasswordDetailsDialogView.qml
   vault/DetailRow.qml
   vault/DeleteConfirmationDialogView.qml
+  vault/ManageCategoriesScreenView.qml
+  vault/RenameCategoryDialogView.qml
+  vault/DeleteCategoryDialogView.qml
 )

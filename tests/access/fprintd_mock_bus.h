@@ -63,7 +63,11 @@ public:
     bool startFprintd(const QJsonObject &parameters)
     {
         stopFprintd();
-        const QString templatePath = QFINDTESTDATA("fprintd_mock.py");
+        QString templatePath = QFINDTESTDATA("fprintd_mock.py");
+        // A compiler cache may leave __FILE__ relative to another build
+        // folder; the source tree is also handed to every test.
+        if (templatePath.isEmpty() && qEnvironmentVariableIsSet("QUARNEL_SOURCE_DIR"))
+            templatePath = qEnvironmentVariable("QUARNEL_SOURCE_DIR") + QStringLiteral("/tests/access/fprintd_mock.py");
         if (templatePath.isEmpty())
             return fail(QStringLiteral("fprintd_mock.py not found"));
         m_logPath = m_dir.filePath(QStringLiteral("fprintd-%1.log").arg(++m_runs));
