@@ -321,12 +321,12 @@ void TestVaultViews::tabOrderAndKeyboardOpening()
 
     f.item("searchField")->forceActiveFocus();
     QStringList order{f.focusName()};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         f.press(Qt::Key_Tab);
         order << f.focusName();
     }
     QCOMPARE(order, QStringList({"searchField", "categoryChipAll", QStringLiteral("categoryChip_%1").arg(work),
-                                 "passwordRow", "addButton", "searchField"}));
+                                 "passwordRow", "addButton", "settingsButton", "searchField"}));
 
     // Space on a chip chooses it; Enter on a row opens its details.
     f.press(Qt::Key_Tab);
