@@ -253,6 +253,10 @@ void BM_Unlock(benchmark::State &state)
             cpuInTotalGap = probe.cpuInMaxGapMs();
         }
         shownEntries = shownScreen()->property("totalCount").toInt();
+        if (shownEntries != entries) {
+            state.SkipWithError("the home screen does not list every entry");
+            return;
+        }
         maxFrameGap = std::max(maxFrameGap, probe.maxFrameGapMs());
         toNavigatorMs = replacedAtMs;
         uiCpuMs = threadCpuMs() - cpuBefore;

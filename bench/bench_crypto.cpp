@@ -34,15 +34,47 @@ VaultKey benchKey()
     return VaultKey::fromBytes(bytes);
 }
 
+// The expected key, from libargon2's one-call API, worked out once outside
+// any timing: every derivation below must give exactly these bytes.
+const QByteArray &referenceTag()
+{
+    static const QByteArray tag = [] {
+        QByteArray out(32, Qt::Uninitialized);
+        if (argon2id_hash_raw(10, 65536, 4, benchPassword.constData(), size_t(benchPassword.size()), benchSalt.constData(),
+                              size_t(benchSalt.size()), out.data(), size_t(out.size()))
+            != ARGON2_OK)
+            out.clear();
+        return out;
+    }();
+    return tag;
+}
+
+void checkTag(benchmark::State &state, const unsigned char *tag)
+{
+    if (referenceTag().size() != 32 || std::memcmp(tag, referenceTag().constData(), 32) != 0)
+        state.SkipWithError("the derivation did not give the expected key");
+}
+
+// What a decrypted vault entry must read (see encryptedVault).
+bool isEntry(const std::array<QString, 5> &fields, int i)
+{
+    const QString n = QString::number(i);
+    return fields[0] == QStringLiteral("Example Site ") + n
+        && fields[1] == QStringLiteral("user") + n + QStringLiteral("@example.com")
+        && fields[4] == QStringLiteral("recovery codes in the safe, ") + n;
+}
+
 // Our derivation: huge-page arena, lanes spread over state.range(0) threads.
 void BM_DeriveHugePages(benchmark::State &state)
 {
     Argon2idKdf::Parameters parameters = Argon2idKdf::vaultParameters();
     parameters.threads = std::uint32_t(state.range(0));
+    QByteArray tag;
     for (auto _ : state) {
-        QByteArray tag = Argon2idKdf::derive(benchPassword, benchSalt, {}, {}, parameters);
+        tag = Argon2idKdf::derive(benchPassword, benchSalt, {}, {}, parameters);
         benchmark::DoNotOptimize(tag.data());
     }
+    checkTag(state, reinterpret_cast<const unsigned char *>(tag.constData()));
 }
 BENCHMARK(BM_DeriveHugePages)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
@@ -50,10 +82,12 @@ BENCHMARK(BM_DeriveHugePages)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Me
 void BM_DeriveKeyNow(benchmark::State &state)
 {
     const QString password = QString::fromUtf8(benchPassword);
+    VaultKey key;
     for (auto _ : state) {
-        VaultKey key = CryptoService::deriveKeyNow(password, benchSalt);
+        key = CryptoService::deriveKeyNow(password, benchSalt);
         benchmark::DoNotOptimize(key.data());
     }
+    checkTag(state, key.data());
 }
 BENCHMARK(BM_DeriveKeyNow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
@@ -68,6 +102,7 @@ void BM_Argon2idHashRawBare(benchmark::State &state)
             state.SkipWithError(argon2_error_message(rc));
         benchmark::DoNotOptimize(tag.data());
     }
+    checkTag(state, tag.data());
 }
 BENCHMARK(BM_Argon2idHashRawBare)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
@@ -95,6 +130,7 @@ void BM_Argon2idCtxMalloc2Threads(benchmark::State &state)
             state.SkipWithError(argon2_error_message(rc));
         benchmark::DoNotOptimize(tag.data());
     }
+    checkTag(state, tag.data());
 }
 BENCHMARK(BM_Argon2idCtxMalloc2Threads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
@@ -102,10 +138,13 @@ void BM_EncryptShortField(benchmark::State &state)
 {
     const VaultKey key = benchKey();
     const QString plain = QStringLiteral("user1234@example.com");
+    QString text;
     for (auto _ : state) {
-        QString text = CryptoService::encryptNow(plain, key);
+        text = CryptoService::encryptNow(plain, key);
         benchmark::DoNotOptimize(text.data());
     }
+    if (CryptoService::decryptNow(text, key) != plain)
+        state.SkipWithError("the encrypted field does not decrypt to its text");
 }
 BENCHMARK(BM_EncryptShortField);
 
@@ -113,10 +152,13 @@ void BM_DecryptShortField(benchmark::State &state)
 {
     const VaultKey key = benchKey();
     const QString text = CryptoService::encryptNow(QStringLiteral("user1234@example.com"), key);
+    QString plain;
     for (auto _ : state) {
-        QString plain = CryptoService::decryptNow(text, key);
+        plain = CryptoService::decryptNow(text, key);
         benchmark::DoNotOptimize(plain.data());
     }
+    if (plain != QStringLiteral("user1234@example.com"))
+        state.SkipWithError("the field did not decrypt to its text");
 }
 BENCHMARK(BM_DecryptShortField);
 
@@ -154,16 +196,32 @@ Entry decryptEntry(const Entry &encrypted, const VaultKey &key)
     return plain;
 }
 
+// Checked once per benchmark, in its first iteration with the clock
+// stopped: every entry decrypted to what was encrypted.
+bool checkVault(benchmark::State &state, const QList<Entry> &plain)
+{
+    state.PauseTiming();
+    bool ok = plain.size() == encryptedVault().size();
+    for (qsizetype i = 0; ok && i < plain.size(); ++i)
+        ok = isEntry(plain[i].fields, int(i));
+    if (!ok)
+        state.SkipWithError("the vault did not decrypt to its entries");
+    state.ResumeTiming();
+    return true;
+}
+
 void BM_DecryptVaultOneThread(benchmark::State &state)
 {
     const VaultKey key = benchKey();
     const QList<Entry> &vault = encryptedVault();
+    bool checked = false;
     for (auto _ : state) {
         QList<Entry> plain;
         plain.reserve(vault.size());
         for (const Entry &e : vault)
             plain.append(decryptEntry(e, key));
         benchmark::DoNotOptimize(plain.data());
+        checked = checked || checkVault(state, plain);
     }
     state.SetItemsProcessed(state.iterations() * vault.size() * 5);
 }
@@ -175,10 +233,12 @@ void BM_DecryptVaultPoolMapped(benchmark::State &state)
 {
     const VaultKey key = benchKey();
     const QList<Entry> &vault = encryptedVault();
+    bool checked = false;
     auto decryptOne = [key](const Entry &e) { return decryptEntry(e, key); };
     for (auto _ : state) {
         QList<Entry> plain = QtConcurrent::blockingMapped<QList<Entry>>(vault, decryptOne);
         benchmark::DoNotOptimize(plain.data());
+        checked = checked || checkVault(state, plain);
     }
     state.SetItemsProcessed(state.iterations() * vault.size() * 5);
     state.counters["pool_threads"] = QThreadPool::globalInstance()->maxThreadCount();
@@ -191,6 +251,7 @@ void BM_DecryptVaultPoolBlocks(benchmark::State &state)
 {
     const VaultKey key = benchKey();
     const QList<Entry> &vault = encryptedVault();
+    bool checked = false;
     constexpr qsizetype blockSize = 250;
     QList<qsizetype> blockStarts;
     for (qsizetype start = 0; start < vault.size(); start += blockSize)
@@ -204,6 +265,7 @@ void BM_DecryptVaultPoolBlocks(benchmark::State &state)
                 out[i] = decryptEntry(vault[i], key);
         });
         benchmark::DoNotOptimize(plain.data());
+        checked = checked || checkVault(state, plain);
     }
     state.SetItemsProcessed(state.iterations() * vault.size() * 5);
     state.counters["pool_threads"] = QThreadPool::globalInstance()->maxThreadCount();

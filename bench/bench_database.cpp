@@ -144,6 +144,24 @@ void freshDatabase()
     await(db().database());
 }
 
+// Once per benchmark, outside the timing: the vault holds every row the
+// timed work was to write, and they read back as written.
+void checkStoredRows(benchmark::State &state, const QString &updatedAt = QString())
+{
+    const QList<PasswordRecord> rows = await(db().getAllPasswords());
+    bool ok = rows.size() == rowCount;
+    if (ok && updatedAt.isEmpty()) {
+        const PasswordRecord &last = rows.last();
+        ok = CryptoService::decryptNow(last.value(QStringLiteral("username")).toString(), benchKey())
+            == QStringLiteral("user%1@example.org").arg(rowCount - 1);
+    }
+    for (qsizetype i = 0; ok && !updatedAt.isEmpty() && i < rows.size(); ++i)
+        ok = rows[i].value(QStringLiteral("updated_at")).toString() == updatedAt
+            && !rows[i].value(QStringLiteral("category_id")).isNull();
+    if (!ok)
+        state.SkipWithError("the vault does not hold the rows the timed work wrote");
+}
+
 // As a screen does it: one coroutine awaiting each insert before the next.
 QCoro::Task<void> addOneByOne(const QList<PasswordRecord> *entries)
 {
@@ -182,6 +200,7 @@ void BM_AddPassword_Sequential(benchmark::State &state)
         state.ResumeTiming();
         await(addOneByOne(&entries));
     }
+    checkStoredRows(state);
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
@@ -194,6 +213,7 @@ void BM_AddPassword_Pipelined(benchmark::State &state)
         state.ResumeTiming();
         await(addAllThenAwait(&entries));
     }
+    checkStoredRows(state);
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
@@ -224,6 +244,7 @@ void BM_ApplyServerChanges(benchmark::State &state)
         state.ResumeTiming();
         await(db().applyServerChanges(categories, newer));
     }
+    checkStoredRows(state, QStringLiteral("2024-06-01T12:00:00.123456Z"));
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
@@ -274,6 +295,16 @@ void BM_RawInsert_JournalMode(benchmark::State &state)
             }
             state.PauseTiming();
             insert.finish();
+            // The mode asked for is the mode in force, and every row is there.
+            QSqlQuery check(raw);
+            const bool modeApplied = check.exec(QStringLiteral("PRAGMA journal_mode")) && check.next()
+                && check.value(0).toString().compare(QLatin1String(journal), Qt::CaseInsensitive) == 0;
+            check.finish();
+            const bool rowsThere = check.exec(QStringLiteral("SELECT count(*) FROM passwords")) && check.next()
+                && check.value(0).toInt() == rowCount;
+            check.finish();
+            if (!modeApplied || !rowsThere)
+                state.SkipWithError("the journal mode was not applied or rows are missing");
             raw.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("journal"));

@@ -198,6 +198,20 @@ WithView &withView()
     return *fixture;
 }
 
+// Every entry decrypted to the shape fillVault gave it (none reads as the
+// decryption fallback). Checked once per benchmark, outside the timing.
+bool allDecrypted(const QList<PasswordRecord> &entries)
+{
+    if (entries.size() != entryCount)
+        return false;
+    for (const PasswordRecord &entry : entries) {
+        if (!entry.value("username").toString().endsWith(QLatin1String("@example.com"))
+            || !entry.value("url").toString().startsWith(QLatin1String("https://")))
+            return false;
+    }
+    return true;
+}
+
 void measureLoad(benchmark::State &state, MyHomePage *home, QQuickWindow *window)
 {
     double worstBusy = 0;
@@ -224,6 +238,8 @@ void measureLoad(benchmark::State &state, MyHomePage *home, QQuickWindow *window
         if (home->totalCount() != entryCount)
             state.SkipWithError("the list does not hold every entry");
     }
+    if (!allDecrypted(home->allEntries()))
+        state.SkipWithError("the loaded entries are not the decrypted vault");
     state.counters["ui_busy_max_ms"] = worstBusy;
     state.counters["ui_busy_max_cpu_ms"] = worstBusyCpu;
     // CPU of every thread (database, pool, UI) per load.
@@ -263,6 +279,11 @@ void BM_FilterPasswords_PerKeystroke(benchmark::State &state)
         benchmark::DoNotOptimize(home->shownCount());
         next = (next + 1) % keystrokes.size();
     }
+    // The typed site finds its entry (and with the category, only entries of it).
+    home->setSearchText(typed);
+    const QList<PasswordRecord> shown = home->shownEntries();
+    if (shown.isEmpty() || !shown.first().value("site").toString().toLower().contains(typed))
+        state.SkipWithError("the search did not find the typed site");
     home->clearSearch();
     home->selectCategory(QVariant());
 }
@@ -305,6 +326,8 @@ void BM_ScrollList(benchmark::State &state)
             ++pages;
         }
     }
+    if (list->property("count").toInt() != entryCount || pages == 0)
+        state.SkipWithError("the list did not show every entry");
     state.counters["rows"] = list->property("count").toInt();
     state.counters["visible_rows_per_page"] = rowHeight > 0 ? list->height() / rowHeight : 0;
     state.counters["pages"] = pages;
@@ -316,29 +339,50 @@ void BM_ScrollList(benchmark::State &state)
 // and decrypting, sorting and indexing them on the thread pool.
 void BM_LoadPart_ListPasswords(benchmark::State &state)
 {
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        auto listing = DatabaseHelper::instance().listPasswords();
+        rows = QCoro::waitFor(listing).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    if (rows != entryCount)
+        state.SkipWithError("the listing does not hold every row");
+}
+
+// The record form of the same listing, one map per row (what the load used).
+void BM_LoadPart_ListPasswordRecords(benchmark::State &state)
+{
+    qsizetype rows = 0;
     for (auto _ : state) {
         auto listing = DatabaseHelper::instance().getAllPasswords();
-        benchmark::DoNotOptimize(QCoro::waitFor(listing).size());
+        rows = QCoro::waitFor(listing).size();
+        benchmark::DoNotOptimize(rows);
     }
+    if (rows != entryCount)
+        state.SkipWithError("the listing does not hold every row");
 }
 
 void BM_LoadPart_DecryptSortIndex(benchmark::State &state)
 {
-    auto listing = DatabaseHelper::instance().getAllPasswords();
-    const QList<PasswordRecord> rows = QCoro::waitFor(listing);
+    auto listing = DatabaseHelper::instance().listPasswords();
+    const QList<StoredPassword> rows = QCoro::waitFor(listing);
+    bool checked = false;
     for (auto _ : state) {
         state.PauseTiming();
-        QList<PasswordRecord> own; // unshared, as a load gets them
-        own.reserve(rows.size());
-        for (const PasswordRecord &row : rows) {
-            PasswordRecord copy = row;
-            copy.detach();
-            own.append(std::move(copy));
-        }
+        QList<StoredPassword> own = rows; // a load gets a list of its own
+        own.detach();
         state.ResumeTiming();
         DecryptedVault vault = VaultEntries::decryptVault(std::move(own), {}, benchKey());
         benchmark::DoNotOptimize(vault.entries.size());
         state.PauseTiming();
+        if (!checked) {
+            QList<PasswordRecord> records;
+            for (const VaultEntry &entry : std::as_const(vault.entries))
+                records.append(entry.record());
+            if (vault.error || !allDecrypted(records))
+                state.SkipWithError("the rows did not decrypt to the vault's entries");
+            checked = true;
+        }
         vault = DecryptedVault{};
         state.ResumeTiming();
     }
@@ -347,6 +391,7 @@ void BM_LoadPart_DecryptSortIndex(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LoadPart_ListPasswords)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadPart_ListPasswordRecords)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadPart_DecryptSortIndex)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 BENCHMARK(BM_LoadInitialData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadInitialData_WithView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -5,6 +5,7 @@
 #include "app/message_bar.h"
 #include "app/navigator.h"
 #include "common/app_error.h"
+#include "crypto/secret_text.h"
 #include "l10n/app_localizations.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
@@ -51,7 +52,11 @@ LoginScreen::LoginScreen(QObject *parent)
     AutoLockService::instance().stopTimer();
 }
 
-LoginScreen::~LoginScreen() = default;
+LoginScreen::~LoginScreen()
+{
+    // The field's text shares this storage: wiping it here wipes that too.
+    wipeText(m_password);
+}
 
 void LoginScreen::onShown()
 {

@@ -8,6 +8,7 @@
 #include "app/navigator.h"
 #include "common/app_error.h"
 #include "crypto/password_utils.h"
+#include "crypto/secret_text.h"
 #include "l10n/app_localizations.h"
 #include "vault/home_page.h"
 
@@ -30,7 +31,12 @@ SetupScreen::SetupScreen(QObject *parent)
 {
 }
 
-SetupScreen::~SetupScreen() = default;
+SetupScreen::~SetupScreen()
+{
+    // The fields' texts share this storage: wiping it here wipes theirs.
+    wipeText(m_password);
+    wipeText(m_confirmPassword);
+}
 
 void SetupScreen::setPassword(const QString &password)
 {

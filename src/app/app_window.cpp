@@ -1,6 +1,7 @@
 #include "app/app_window.h"
 
 #include "app/my_app.h"
+#include "app/vault_close_cleanup.h"
 #include "common/diagnostics.h"
 #include "l10n/app_localizations.h"
 
@@ -39,6 +40,7 @@ QQuickWindow *createAppWindow(QQmlEngine &engine, MyApp *app)
         return nullptr;
     }
     app->watchWindow(window);
+    cleanUpSecretsWhenVaultCloses(&engine);
     return window;
 }
 

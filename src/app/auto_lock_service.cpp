@@ -1,5 +1,6 @@
 #include "app/auto_lock_service.h"
 
+#include "app/auto_lock_interval.h"
 #include "app/first_screen.h"
 #include "app/navigator.h"
 #include "storage/settings_keys.h"
@@ -51,17 +52,21 @@ void AutoLockService::resetTimer()
     if (!m_armed)
         return;
     // From the store's memory: this runs on every press and key.
-    const int minutes = SettingsStore::instance()
-                            .getInt(QLatin1String(SettingsKeys::autoLockMinutes))
-                            .value_or(SettingsKeys::defaultAutoLockMinutes);
-    if (minutes <= 0)
+    const int intervalMs = autoLockIntervalMs(m_msPerMinute);
+    if (intervalMs <= 0)
         return;
-    m_timer.start(minutes * m_msPerMinute);
+    m_timer.start(intervalMs);
 }
 
 void AutoLockService::stopTimer()
 {
     m_timer.stop();
+}
+
+void AutoLockService::lockNow()
+{
+    if (m_armed)
+        _lockApp();
 }
 
 void AutoLockService::_lockApp()

@@ -33,6 +33,9 @@ public:
     void resetTimer();
     // Cancels the pending lock, if any.
     void stopTimer();
+    // Locks at once when a vault is open (the session locked, the machine
+    // is going to sleep); nothing otherwise.
+    void lockNow();
 
     bool isTimerPending() const { return m_timer.isActive(); }
     int pendingIntervalMs() const { return m_timer.isActive() ? m_timer.interval() : -1; }

@@ -1,6 +1,10 @@
 #include "app/app_window.h"
 #include "app/my_app.h"
+#include "app/process_hardening.h"
+#include "app/session_lock_watcher.h"
+#include "common/diagnostics.h"
 #include "l10n/app_localizations.h"
+#include "storage/app_paths.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
 
@@ -18,6 +22,12 @@ Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 
 int main(int argc, char *argv[])
 {
+#ifdef NDEBUG
+    // Before anything secret exists. Debug builds keep core dumps for
+    // developers.
+    if (!hardenProcess())
+        writeDiagnosticLine(QStringLiteral("Core dumps could not be turned off"));
+#endif
     // A widget application: the file dialogs are Qt Widgets' own.
     QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quarnel-vault"));
@@ -37,11 +47,18 @@ int main(int argc, char *argv[])
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QGuiApplication::installTranslator(&qtTexts);
 
+    if (const std::optional<QString> linked = symlinkedDataFile()) {
+        writeDiagnosticLine(symlinkRefusal(*linked));
+        return 1;
+    }
+
     const bool isSetupComplete =
         SettingsStore::instance().getBool(QLatin1String(SettingsKeys::isSetupComplete)).value_or(false);
 
     MyApp app(isSetupComplete);
     app.start();
+    SessionLockWatcher sessionLock;
+    sessionLock.start();
 
     QQmlApplicationEngine engine;
     QQuickWindow *window = createAppWindow(engine, &app);

@@ -8,6 +8,10 @@ list(APPEND QUARNEL_SOURCES
   app/first_screen.h app/first_screen.cpp
   app/auto_lock_service.h app/auto_lock_service.cpp
   app/file_dialogs.h app/file_dialogs.cpp
+  app/vault_close_cleanup.h app/vault_close_cleanup.cpp
+  app/session_lock_watcher.h app/session_lock_watcher.cpp
+  app/auto_lock_interval.h app/auto_lock_interval.cpp
+  app/process_hardening.h app/process_hardening.cpp
   app/welcome_screen.h app/welcome_screen.cpp
   app/app_window.h app/app_window.cpp
 )

@@ -1,6 +1,7 @@
 #include "crypto/field_cipher.h"
 
 #include "common/app_error.h"
+#include "crypto/secure_memory.h"
 #include "crypto/strict_base64.h"
 
 #include <QStringDecoder>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace FieldCipher {
 namespace {
@@ -22,20 +24,67 @@ constexpr qsizetype tagTextLength = StrictBase64::encodedLength(TagSize);
 // One AES-256-GCM context per thread, set up once. Loading a key costs more
 // than decrypting a short field (key expansion and the GHASH tables), so the
 // context keeps the key it last loaded and later calls with the same key only
-// load the nonce. The copy of the key is no more than the context's key
-// schedule already holds; both are wiped when the thread ends.
+// load the nonce. Both the context's key schedule and the copy of the key are
+// secrets: every thread's cache is listed in one registry so that closing the
+// vault can wipe them all at once, also on threads that stay idle (the
+// database thread, the UI thread). Each cache has its own lock, only ever
+// contended by such a wipe.
 struct ThreadCipher
 {
+    std::mutex lock;
     EVP_CIPHER_CTX *ctx = nullptr;
-    unsigned char loadedKey[VaultKey::Size];
-    bool hasKey = false;
+    unsigned char *loadedKey = nullptr; // SecureMemory block, while a key is loaded
+    ThreadCipher *previous = nullptr;   // registry links, under the registry lock
+    ThreadCipher *next = nullptr;
 
-    ~ThreadCipher()
+    ThreadCipher();
+    ~ThreadCipher();
+
+    // Forgets the key: the context (with its key schedule) is freed, which
+    // wipes it, and the copy goes back wiped. Call with `lock` held.
+    void forgetKey()
     {
-        OPENSSL_cleanse(loadedKey, sizeof loadedKey);
         EVP_CIPHER_CTX_free(ctx);
+        ctx = nullptr;
+        SecureMemory::release(loadedKey, VaultKey::Size);
+        loadedKey = nullptr;
     }
 };
+
+struct Registry
+{
+    std::mutex lock;
+    ThreadCipher *first = nullptr;
+};
+
+// Never destroyed: pool threads may end after static destructors ran.
+Registry &registry()
+{
+    static Registry *instance = new Registry;
+    return *instance;
+}
+
+ThreadCipher::ThreadCipher()
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    next = r.first;
+    if (next != nullptr)
+        next->previous = this;
+    r.first = this;
+}
+
+ThreadCipher::~ThreadCipher()
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    (previous != nullptr ? previous->next : r.first) = next;
+    if (next != nullptr)
+        next->previous = previous;
+    std::lock_guard<std::mutex> own(lock);
+    forgetKey();
+}
+
 thread_local ThreadCipher t_cipher;
 
 // Word-wise OR of XORs over all 32 bytes: no early exit, and cheaper than a
@@ -53,10 +102,10 @@ bool sameKeyBytes(const unsigned char *a, const unsigned char *b)
 }
 
 // Readies this thread's context for one operation under key with nonce;
-// nullptr on a library failure.
-EVP_CIPHER_CTX *prepare(const VaultKey &key, const unsigned char *nonce, bool encrypt)
+// nullptr on a library failure. Call with tc.lock held, and keep it until the
+// context has done its work.
+EVP_CIPHER_CTX *prepare(ThreadCipher &tc, const VaultKey &key, const unsigned char *nonce, bool encrypt)
 {
-    ThreadCipher &tc = t_cipher;
     if (tc.ctx == nullptr) {
         EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
         if (ctx == nullptr)
@@ -67,15 +116,16 @@ EVP_CIPHER_CTX *prepare(const VaultKey &key, const unsigned char *nonce, bool en
         }
         tc.ctx = ctx;
     }
-    const bool sameKey = tc.hasKey && sameKeyBytes(tc.loadedKey, key.data());
-    if (sameKey)
+    if (tc.loadedKey != nullptr && sameKeyBytes(tc.loadedKey, key.data()))
         return EVP_CipherInit_ex2(tc.ctx, nullptr, nullptr, nonce, encrypt ? 1 : 0, nullptr) == 1 ? tc.ctx : nullptr;
 
-    tc.hasKey = false;
-    if (EVP_CipherInit_ex2(tc.ctx, nullptr, key.data(), nonce, encrypt ? 1 : 0, nullptr) != 1)
+    if (tc.loadedKey == nullptr)
+        tc.loadedKey = SecureMemory::allocate(VaultKey::Size);
+    if (EVP_CipherInit_ex2(tc.ctx, nullptr, key.data(), nonce, encrypt ? 1 : 0, nullptr) != 1) {
+        tc.forgetKey();
         return nullptr;
+    }
     std::memcpy(tc.loadedKey, key.data(), VaultKey::Size);
-    tc.hasKey = true;
     return tc.ctx;
 }
 
@@ -121,7 +171,9 @@ QString seal(QByteArrayView plain, const VaultKey &key, const unsigned char *non
     unsigned char tag[TagSize];
     int written = 0;
     int finalWritten = 0;
-    EVP_CIPHER_CTX *ctx = prepare(key, nonce, true);
+    ThreadCipher &tc = t_cipher;
+    std::lock_guard<std::mutex> guard(tc.lock);
+    EVP_CIPHER_CTX *ctx = prepare(tc, key, nonce, true);
     if (ctx == nullptr)
         libraryFailure();
     if (length > 0
@@ -179,7 +231,9 @@ Failure open(QStringView text, const VaultKey &key, PlainBuffer &plain)
     if (!key.isValid())
         return Failure::KeyLength;
 
-    EVP_CIPHER_CTX *ctx = prepare(key, nonce, false);
+    ThreadCipher &tc = t_cipher;
+    std::lock_guard<std::mutex> guard(tc.lock);
+    EVP_CIPHER_CTX *ctx = prepare(tc, key, nonce, false);
     if (ctx == nullptr)
         return Failure::Library;
     int written = 0;
@@ -195,6 +249,27 @@ Failure open(QStringView text, const VaultKey &key, PlainBuffer &plain)
         return Failure::Authentication;
     }
     return Failure::None;
+}
+
+void wipeThreadCaches()
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (ThreadCipher *tc = r.first; tc != nullptr; tc = tc->next) {
+        std::lock_guard<std::mutex> own(tc->lock);
+        tc->forgetKey();
+    }
+}
+
+void forgetKey(const unsigned char *keyBytes)
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (ThreadCipher *tc = r.first; tc != nullptr; tc = tc->next) {
+        std::lock_guard<std::mutex> own(tc->lock);
+        if (tc->loadedKey != nullptr && sameKeyBytes(tc->loadedKey, keyBytes))
+            tc->forgetKey();
+    }
 }
 
 bool decodeUtf8(const unsigned char *bytes, qsizetype length, QString &out)

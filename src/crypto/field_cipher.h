@@ -10,7 +10,7 @@
 // The encrypted-field format: Base64(nonce) ":" Base64(ciphertext) ":"
 // Base64(tag), AES-256-GCM with a 12-byte nonce, no associated data and a
 // 16-byte tag. Each thread reuses one cipher context (creating one per field
-// costs more than the decryption itself).
+// costs more than the decryption itself) until wipeThreadCaches().
 namespace FieldCipher {
 
 constexpr int NonceSize = 12;
@@ -40,6 +40,13 @@ QString seal(QByteArrayView plain, const VaultKey &key, const unsigned char *non
 // Parses, decodes and authenticates text (not empty); on success plain holds
 // the decrypted bytes (the caller wipes them).
 Failure open(QStringView text, const VaultKey &key, PlainBuffer &plain);
+
+// Wipes every thread's cached key and key schedule. Called when the vault
+// closes; the next operation on any thread loads its key afresh.
+void wipeThreadCaches();
+// Wipes the caches that hold this key (its last copy is going; a job that
+// was still running when the vault closed may have loaded it again).
+void forgetKey(const unsigned char *keyBytes);
 
 // Strict UTF-8 to UTF-16: overlong forms, surrogates, code points above
 // U+10FFFF and truncated sequences fail; a leading byte-order mark is kept as

@@ -1,21 +1,28 @@
 #include "crypto/vault_key.h"
 
 #include "common/app_error.h"
+#include "crypto/field_cipher.h"
+#include "crypto/secure_memory.h"
 
 #include <openssl/crypto.h>
 
 #include <cstring>
 
-// The bytes live in one heap block shared by every copy; the destructor runs
-// once, when the last copy goes, and wipes them before the memory is freed.
+// The bytes live in one protected block shared by every copy (see
+// SecureMemory); the destructor runs once, when the last copy goes, and the
+// block is wiped as it is given back.
 struct VaultKey::Buffer
 {
-    unsigned char bytes[Size];
+    unsigned char *bytes = SecureMemory::allocate(Size);
 
     Buffer() = default;
     Buffer(const Buffer &) = delete;
     Buffer &operator=(const Buffer &) = delete;
-    ~Buffer() { OPENSSL_cleanse(bytes, sizeof bytes); }
+    ~Buffer()
+    {
+        FieldCipher::forgetKey(bytes);
+        SecureMemory::release(bytes, Size);
+    }
 };
 
 VaultKey VaultKey::fromBytes(const QByteArray &bytes)

@@ -66,6 +66,12 @@ QCoro::Task<QList<PasswordRecord>> DatabaseHelper::getAllPasswords()
     co_return co_await rows;
 }
 
+QCoro::Task<QList<StoredPassword>> DatabaseHelper::listPasswords()
+{
+    auto rows = m_thread->post([](VaultDatabase &db) { return db.listPasswords(); });
+    co_return co_await rows;
+}
+
 QCoro::Task<qint64> DatabaseHelper::addCategory(QString name, VaultKey key)
 {
     auto id = m_thread->post([name, key](VaultDatabase &db) { return db.addCategory(name, key); });
@@ -157,4 +163,9 @@ QCoro::Task<QList<DatabaseHelper::AddOutcome>> DatabaseHelper::addPasswordsOneBy
         return results;
     });
     co_return co_await outcomes;
+
+QCoro::Task<void> DatabaseHelper::runOnDatabaseThread(std::function<void()> job)
+{
+    auto done = m_thread->post([job = std::move(job)](VaultDatabase &) { job(); });
+    co_await done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/vault_key.h"
+#include "storage/stored_password.h"
 #include "storage/vault_records.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QCoroTask>
+#include <functional>
 
 class DatabaseThread;
 
@@ -31,6 +33,8 @@ public:
     // stored name, passwords in table order.
     QCoro::Task<QList<CategoryRecord>> getAllCategories();
     QCoro::Task<QList<PasswordRecord>> getAllPasswords();
+    // The same rows in the lean form the home list's load decrypts.
+    QCoro::Task<QList<StoredPassword>> listPasswords();
 
     // Complete with the new row's id.
     QCoro::Task<qint64> addCategory(QString name, VaultKey key);
@@ -67,6 +71,11 @@ public:
         QString error; // empty when stored
     };
     QCoro::Task<QList<AddOutcome>> addPasswordsOneByOne(QList<PasswordRecord> entries, VaultKey key);
+
+    // Runs `job` on the database thread, in call order with the operations
+    // (tests hold the thread behind a gate with it, to see what a screen
+    // does while a write is on its way).
+    QCoro::Task<void> runOnDatabaseThread(std::function<void()> job);
 
     ~DatabaseHelper() override;
 

@@ -14,6 +14,13 @@
 #include <QCoroFuture>
 #include <memory>
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 std::unique_ptr<SettingsStore> &storage()
@@ -29,8 +36,8 @@ bool hasExpectedType(const QString &key, const QJsonValue &value)
     using namespace SettingsKeys;
     if (key == QLatin1String(isSetupComplete) || key == QLatin1String(isBiometricEnabled))
         return value.isBool();
-    if (key == QLatin1String(autoLockMinutes))
-        return value.isDouble() && value.toDouble() == double(value.toInt());
+    if (key == QLatin1String(autoLockMinutes)) // any whole number; readers judge the range
+        return value.isDouble() && std::isfinite(value.toDouble()) && std::trunc(value.toDouble()) == value.toDouble();
     if (key == QLatin1String(masterSalt) || key == QLatin1String(masterHash)
         || key == QLatin1String(deviceId) || key == QLatin1String(apiToken)
         || key == QLatin1String(lastSyncTimestamp))
@@ -40,6 +47,9 @@ bool hasExpectedType(const QString &key, const QJsonValue &value)
 
 bool writeDocument(const QString &path, const QByteArray &bytes)
 {
+    // QSaveFile would write to the link's target.
+    if (isSymbolicLink(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -90,13 +100,21 @@ void SettingsStore::resetInstanceForTests()
 
 void SettingsStore::load()
 {
+    if (isSymbolicLink(m_path)) {
+        // Never read or replace what a link points at; main refuses to start.
+        writeDiagnosticLine(symlinkRefusal(m_path));
+        return;
+    }
     QFile file(m_path);
     if (!file.exists())
         return;
     QString problem;
     QHash<QString, QJsonValue> values;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        problem = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
     } else {
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
@@ -144,7 +162,12 @@ std::optional<int> SettingsStore::getInt(const QString &key) const
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd() || !it->isDouble())
         return std::nullopt;
-    return it->toInt();
+    // Only whole numbers an int holds: QJsonValue::toInt() would give 0 for
+    // anything else.
+    const double number = it->toDouble();
+    if (!(number >= double(INT_MIN) && number <= double(INT_MAX)) || std::trunc(number) != number)
+        return std::nullopt;
+    return int(number);
 }
 
 std::optional<QString> SettingsStore::getString(const QString &key) const

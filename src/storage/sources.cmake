@@ -1,6 +1,7 @@
 list(APPEND QUARNEL_SOURCES
   storage/app_paths.h storage/app_paths.cpp
   storage/settings_keys.h
+  storage/stored_password.h
   storage/settings_store.h storage/settings_store.cpp
   storage/secure_store.h storage/secure_store.cpp
 )

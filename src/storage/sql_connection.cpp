@@ -1,11 +1,13 @@
 #include "storage/sql_connection.h"
 
 #include "common/app_error.h"
+#include "storage/app_paths.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,11 +17,20 @@ namespace {
 // SQLite gives its -wal, -shm and -journal files the mode of the database
 // file, so creating the file ourselves with 0600 covers all of them. An
 // existing file keeps its content; only its mode is narrowed. Anything that
-// is not a regular file is left for SQLite to report.
+// is not a regular file is left for SQLite to report. A symbolic link (the
+// file or a companion) is refused: SQLite would follow it, and a wipe would
+// delete the link and leave the real file behind.
 void createPrivateFile(const QString &path)
 {
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (isSymbolicLink(path + suffix))
+            throw AppError(symlinkRefusal(path + suffix));
+    }
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    const int fd =
+        ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == ELOOP)
+        throw AppError(symlinkRefusal(path));
     if (fd < 0)
         return;
     struct stat st{};

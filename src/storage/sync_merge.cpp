@@ -82,25 +82,41 @@ QVariant bindable(const QVariant &value)
     throw AppError(QStringLiteral("Incoming %1 record rejected: %2").arg(table.recordKind, what));
 }
 
-// Checks one cleaned record; nothing of it reaches SQL before this passes.
-TimePoint validate(const Table &table, const QVariantMap &record)
+// Checks one cleaned record (the index-th of its batch); nothing of it
+// reaches SQL before this passes. Adds its text length to batchLength.
+TimePoint validate(const Table &table, const QVariantMap &record, qsizetype index, qsizetype &batchLength)
 {
+    const QString which = QStringLiteral("record %1").arg(index + 1);
     for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
         if (!table.accepted.contains(it.key()))
-            reject(table, QStringLiteral("unknown member \"%1\"").arg(it.key()));
+            reject(table, QStringLiteral("unknown member in %1").arg(which));
         if (!isScalar(it.value()))
-            reject(table, QStringLiteral("member \"%1\" is not a single value").arg(it.key()));
+            reject(table, QStringLiteral("a member of %1 is not a single value").arg(which));
+        if (it.value().typeId() == QMetaType::QString) {
+            const qsizetype length = it.value().toString().size();
+            if (length > SyncLimits::maxFieldLength)
+                reject(table, QStringLiteral("a value of %1 is longer than 1 MiB").arg(which));
+            batchLength += length;
+        }
     }
+    if (batchLength > SyncLimits::maxBatchLength)
+        reject(table, QStringLiteral("the batch is larger than 64 MiB"));
     const QVariant uuid = record.value(uuidKey);
     if (uuid.typeId() != QMetaType::QString || uuid.toString().isEmpty())
-        reject(table, QStringLiteral("missing uuid"));
+        reject(table, QStringLiteral("missing uuid in %1").arg(which));
     const QVariant updatedAt = record.value(updatedAtKey);
     const std::optional<TimePoint> time = updatedAt.typeId() == QMetaType::QString
                                               ? parseTimestamp(updatedAt.toString())
                                               : std::nullopt;
     if (!time)
-        reject(table, QStringLiteral("updated_at of %1 is not an ISO-8601 time").arg(uuid.toString()));
+        reject(table, QStringLiteral("updated_at of %1 is not an ISO-8601 time").arg(which));
     return *time;
+}
+
+void checkBatchSize(const Table &table, const QList<QVariantMap> &incoming)
+{
+    if (incoming.size() > SyncLimits::maxBatchRecords)
+        reject(table, QStringLiteral("more than %1 records in one batch").arg(SyncLimits::maxBatchRecords));
 }
 
 struct Candidate
@@ -214,8 +230,10 @@ void mergeBatch(SqlConnection &db, const Table &table, const QList<Candidate> &c
 void mergeCategories(SqlConnection &db, const QList<QVariantMap> &incoming)
 {
     const Table table = categoriesTable();
+    checkBatchSize(table, incoming);
     QList<Candidate> candidates;
     candidates.reserve(incoming.size());
+    qsizetype batchLength = 0;
     for (const QVariantMap &original : incoming) {
         Candidate candidate;
         QVariantMap &record = candidate.record;
@@ -224,7 +242,7 @@ void mergeCategories(SqlConnection &db, const QList<QVariantMap> &incoming)
         record.insert(isDeletedKey, isJsonTrue(original.value(isDeletedKey)) ? 1 : 0);
         record.remove(QStringLiteral("user_id"));
         record.remove(QStringLiteral("id"));
-        candidate.updatedAt = validate(table, record);
+        candidate.updatedAt = validate(table, record, candidates.size(), batchLength);
         candidates.append(std::move(candidate));
     }
     // The lookups read under the same lock the batch then writes with; no
@@ -237,8 +255,10 @@ void mergeCategories(SqlConnection &db, const QList<QVariantMap> &incoming)
 void mergePasswords(SqlConnection &db, const QList<QVariantMap> &incoming)
 {
     const Table table = passwordsTable();
+    checkBatchSize(table, incoming);
     QList<Candidate> candidates;
     candidates.reserve(incoming.size());
+    qsizetype batchLength = 0;
     for (const QVariantMap &original : incoming) {
         Candidate candidate;
         QVariantMap &record = candidate.record;
@@ -248,7 +268,7 @@ void mergePasswords(SqlConnection &db, const QList<QVariantMap> &incoming)
         candidate.hasCategoryUuid = record.contains(categoryUuidKey);
         candidate.categoryUuid = record.take(categoryUuidKey);
         record.insert(categoryIdKey, QVariant()); // filled in below
-        candidate.updatedAt = validate(table, record);
+        candidate.updatedAt = validate(table, record, candidates.size(), batchLength);
         candidates.append(std::move(candidate));
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/vault_key.h"
+#include "storage/stored_password.h"
 #include "storage/vault_records.h"
 
 #include <QList>
@@ -27,6 +28,8 @@ public:
 
     QList<CategoryRecord> getAllCategories();
     QList<PasswordRecord> getAllPasswords();
+    // The same rows in the lean form, same order.
+    QList<StoredPassword> listPasswords();
     qint64 addCategory(const QString &name, const VaultKey &key);
     int updateCategory(qint64 id, const QString &name, const VaultKey &key);
     int deleteCategory(qint64 id);

@@ -15,6 +15,15 @@ ClipboardManager::ClipboardManager()
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     connect(&m_timer, &QTimer::timeout, this, &ClipboardManager::_clearClipboard);
+    // A clearing still pending when the program ends happens now: otherwise
+    // the value would stay on the clipboard (a clipboard manager takes over
+    // what we own when we exit) with nobody left to clear it.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_timer.isActive())
+                _clearClipboard();
+        });
+    }
 }
 
 void ClipboardManager::copy(const QString &text)

@@ -7,7 +7,8 @@
 // Puts copied values on the system clipboard and empties it again a while
 // after the latest copy. One process-wide instance; at most one clearing is
 // pending (a new copy replaces it). Its timer belongs to no screen, so
-// closing a dialog or locking the vault does not cancel it.
+// closing a dialog or locking the vault does not cancel it; quitting the
+// program carries it out at once.
 class ClipboardManager : public QObject
 {
     Q_OBJECT

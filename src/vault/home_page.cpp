@@ -122,7 +122,7 @@ QList<PasswordRecord> MyHomePage::allEntries() const
     QList<PasswordRecord> records;
     records.reserve(m_entries->size());
     for (const VaultEntry &entry : *m_entries)
-        records.append(entry.record);
+        records.append(entry.record());
     return records;
 }
 
@@ -131,14 +131,14 @@ QList<PasswordRecord> MyHomePage::shownEntries() const
     QList<PasswordRecord> records;
     records.reserve(m_shown.size());
     for (int index : m_shown)
-        records.append(m_entries->at(index).record);
+        records.append(m_entries->at(index).record());
     return records;
 }
 
 void MyHomePage::openDetails(int row)
 {
     if (const VaultEntry *entry = m_model->entryAt(row))
-        _showPasswordDetailsDialog(entry->record);
+        _showPasswordDetailsDialog(entry->record());
 }
 
 void MyHomePage::openSettings()
@@ -165,9 +165,9 @@ QCoro::Task<> MyHomePage::_loadInitialData()
         // Each finished listing goes at the end of its block, with the copy
         // of the rows its future keeps: the rows are then ours alone and are
         // decrypted in place rather than copied.
-        QList<PasswordRecord> passwords;
+        QList<StoredPassword> passwords;
         {
-            auto listing = DatabaseHelper::instance().getAllPasswords();
+            auto listing = DatabaseHelper::instance().listPasswords();
             passwords = co_await listing;
         }
         if (!stillShown(self))

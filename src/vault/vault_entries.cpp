@@ -37,7 +37,37 @@ std::optional<qint64> categoryIdOf(const QVariant &value)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
+const QString *const textFields[StoredPassword::TextCount] = {
+    &RecordFields::site, &RecordFields::username, &RecordFields::password, &RecordFields::notes, &RecordFields::url};
+
+// Decrypts the row's texts in place, in column order; the NULL check comes
+// with each (a NULL url reads as "").
+void decryptRow(StoredPassword &row, const VaultKey &key)
+{
+    for (int t = 0; t < StoredPassword::TextCount; ++t) {
+        if (t != StoredPassword::Url && row.isNull(StoredPassword::Text(t)))
+            throw AppError(QStringLiteral("el campo '%1' de la entrada %2 es NULL")
+                               .arg(*textFields[t], QString::number(row.id)));
+        row.texts[t] = CryptoService::decryptNow(row.texts[t], key);
+    }
+    row.nullTexts = 0;
+}
+
 } // namespace
+
+PasswordRecord VaultEntry::record() const
+{
+    PasswordRecord record;
+    record.insert(RecordFields::id, QVariant(qlonglong(row.id)));
+    record.insert(RecordFields::uuid, row.uuid);
+    record.insert(RecordFields::categoryId, row.categoryId);
+    for (int t = 0; t < StoredPassword::TextCount; ++t)
+        record.insert(*textFields[t], row.texts[t]);
+    record.insert(RecordFields::isDeleted, row.isDeleted);
+    record.insert(RecordFields::createdAt, row.createdAt);
+    record.insert(RecordFields::updatedAt, row.updatedAt);
+    return record;
+}
 
 namespace VaultEntries {
 
@@ -63,14 +93,14 @@ CategoryRecord decryptCategoryEntry(CategoryRecord record, const VaultKey &key)
     return record;
 }
 
-DecryptedVault decryptVault(QList<PasswordRecord> passwords, QList<CategoryRecord> categories,
+DecryptedVault decryptVault(QList<StoredPassword> passwords, QList<CategoryRecord> categories,
                             const VaultKey &key)
 {
     DecryptedVault result;
     try {
         result.entries.resize(passwords.size());
         for (qsizetype i = 0; i < passwords.size(); ++i)
-            result.entries[i].record = std::move(passwords[i]);
+            result.entries[i].row = std::move(passwords[i]);
         passwords.clear();
 
         // Blocks of entries, decrypted in place: less bookkeeping per entry
@@ -88,12 +118,12 @@ DecryptedVault decryptVault(QList<PasswordRecord> passwords, QList<CategoryRecor
             for (qsizetype i = start; i < end; ++i) {
                 VaultEntry &entry = entries[i];
                 try {
-                    entry.record = decryptPasswordEntry(std::move(entry.record), key);
-                    entry.id = entry.record.value(RecordFields::id).toLongLong();
-                    entry.categoryId = categoryIdOf(entry.record.value(RecordFields::categoryId));
-                    entry.site = entry.record.value(RecordFields::site).toString();
+                    decryptRow(entry.row, key);
+                    entry.id = entry.row.id;
+                    entry.categoryId = categoryIdOf(entry.row.categoryId);
+                    entry.site = entry.row.texts[StoredPassword::Site];
                     entry.siteKey = lowerCased(entry.site);
-                    entry.userKey = lowerCased(entry.record.value(RecordFields::username).toString());
+                    entry.userKey = lowerCased(entry.row.texts[StoredPassword::Username]);
                 } catch (...) {
                     QMutexLocker locker(&failureLock);
                     if (!failure)

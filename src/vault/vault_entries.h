@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/vault_key.h"
+#include "storage/stored_password.h"
 #include "storage/vault_records.h"
 
 #include <QList>
@@ -8,17 +9,20 @@
 #include <exception>
 #include <optional>
 
-// One decrypted entry as the home list keeps it: the decrypted record plus
-// what the list and the search read on every keystroke, worked out once per
-// load (lower-cased copies, the category as a number).
+// One decrypted entry as the home list keeps it: the row with its texts
+// decrypted, plus what the list and the search read on every keystroke,
+// worked out once per load (lower-cased copies, the category as a number).
 struct VaultEntry
 {
-    PasswordRecord record;             // decrypted copy of the stored row
+    StoredPassword row;                // texts decrypted
     qint64 id = 0;
     std::optional<qint64> categoryId;  // none: no category (or not a number)
     QString site;                      // decrypted site ("" when the row has none)
     QString siteKey;                   // site, lower-cased
     QString userKey;                   // username, lower-cased
+
+    // The decrypted record, keyed by column name, as the screens use it.
+    PasswordRecord record() const;
 };
 
 // Every entry's lower-cased site and user name in one text, so that a search
@@ -49,9 +53,10 @@ PasswordRecord decryptPasswordEntry(PasswordRecord stored, const VaultKey &key);
 CategoryRecord decryptCategoryEntry(CategoryRecord stored, const VaultKey &key);
 
 // Decrypts every row (entries first, then categories) on the global thread
-// pool and sorts both lists. Blocks: call it from a pool thread, never from
-// the UI thread. Never throws; see DecryptedVault::error.
-DecryptedVault decryptVault(QList<PasswordRecord> passwords, QList<CategoryRecord> categories,
+// pool and sorts both lists. site, username, password and notes must be
+// texts: a NULL there fails the load. Blocks: call it from a pool thread,
+// never from the UI thread. Never throws; see DecryptedVault::error.
+DecryptedVault decryptVault(QList<StoredPassword> passwords, QList<CategoryRecord> categories,
                             const VaultKey &key);
 
 SearchIndex buildSearchIndex(const QList<VaultEntry> &entries);

@@ -246,7 +246,17 @@ private Q_SLOTS:
         MyApp restarted(isSetupComplete);
         restarted.start();
         QCOMPARE(restarted.navigator()->screens().size(), 1);
-        QVERIFY(restarted.navigator()->top<LoginScreen>());
+        auto *login = restarted.navigator()->top<LoginScreen>();
+        QVERIFY(login);
+
+        // The vault just made opens with its password, to the same key.
+        login->setPassword(QStringLiteral("a"));
+        QCoro::waitFor(login->_login());
+        auto *reopened = restarted.navigator()->top<MyHomePage>();
+        QVERIFY2(reopened, qPrintable(restarted.navigator()->messageBar()->history().isEmpty()
+                                          ? QString()
+                                          : restarted.navigator()->messageBar()->last().text));
+        QVERIFY(reopened->vaultKey() == home->vaultKey());
     }
 
     // A write that does not reach the disk stops setup before the flag is

@@ -7,6 +7,7 @@
 #include "storage/settings_store.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -57,6 +58,8 @@ private slots:
     void init();
     void idleTime_data();
     void idleTime();
+    void outOfRangeIdleTimeMeansDefault_data();
+    void outOfRangeIdleTimeMeansDefault();
     void noLockWhileNoVaultIsOpen();
     void lockClearsScreensAndDialogs();
     void burstOfResetsLeavesOneTimer();
@@ -99,6 +102,39 @@ void TestAutoLockService::idleTime()
         QTest::qWait(3 * msPerMinute);
         QVERIFY(nav.top<VaultScreen>());
     }
+}
+
+void TestAutoLockService::outOfRangeIdleTimeMeansDefault_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("expectedMinutes");
+    // With real minutes, where the millisecond count overflows.
+    QTest::newRow("largest that fits") << QByteArray("35791") << 35791;
+    QTest::newRow("one more minute") << QByteArray("35792") << 5;
+    QTest::newRow("would wrap to 12.7 s") << QByteArray("71583") << 5;
+    QTest::newRow("beyond an int") << QByteArray("10000000000") << 5;
+    QTest::newRow("negative") << QByteArray("-3") << 5;
+}
+
+void TestAutoLockService::outOfRangeIdleTimeMeansDefault()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expectedMinutes);
+    {
+        QFile file(SettingsStore::instance().filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"" + SettingsStore::keyPrefix.toUtf8() + SettingsKeys::autoLockMinutes + "\": " + stored + "}");
+    }
+    SettingsStore::resetInstanceForTests();
+    constexpr int realMinute = 60'000;
+    Navigator nav;
+    nav.push(std::make_unique<VaultScreen>());
+    AutoLockService &service = AutoLockService::instance();
+    service.setMillisecondsPerMinute(realMinute);
+    service.initialize(&nav);
+    service.vaultOpened();
+    QCOMPARE(service.pendingIntervalMs(), expectedMinutes * realMinute);
+    service.resetForTests();
 }
 
 void TestAutoLockService::noLockWhileNoVaultIsOpen()

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtTest>
@@ -359,6 +360,25 @@ void TestCryptoService::everyEncryptionUsesAFreshNonce()
     QVERIFY(a.section(u':', 0, 0) != b.section(u':', 0, 0));
     QCOMPARE(QCoro::waitFor(crypto.decrypt(a, key)), QStringLiteral("same text"));
     QCOMPARE(QCoro::waitFor(crypto.decrypt(b, key)), QStringLiteral("same text"));
+
+    // Many encryptions on several threads: every byte position of the nonce
+    // takes many values (a counter, per thread or shared, leaves its high
+    // bytes fixed) and no nonce repeats.
+    QList<int> jobs(4000);
+    const QList<QByteArray> nonces = QtConcurrent::blockingMapped<QList<QByteArray>>(jobs, [&key](int) {
+        const QString text = CryptoService::encryptNow(QStringLiteral("same text"), key);
+        return QByteArray::fromBase64(text.section(u':', 0, 0).toLatin1());
+    });
+    QCOMPARE(QSet<QByteArray>(nonces.begin(), nonces.end()).size(), nonces.size());
+    for (int position = 0; position < FieldCipher::NonceSize; ++position) {
+        QSet<char> values;
+        for (const QByteArray &nonce : nonces) {
+            QCOMPARE(nonce.size(), FieldCipher::NonceSize);
+            values.insert(nonce.at(position));
+        }
+        // 4000 random bytes cover nearly all 256 values; 200 is far below.
+        QVERIFY2(values.size() > 200, qPrintable(QStringLiteral("byte %1 took %2 values").arg(position).arg(values.size())));
+    }
 }
 
 void TestCryptoService::roundTripKeepsTextExactly_data()

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <array>
 #include <QtTest>
 
 namespace {
@@ -20,6 +21,7 @@ class TestPasswordGeneratorService : public QObject
 
 private slots:
     void generatedPasswordsHaveTheShapeAndScore();
+    void lettersAreUniform();
 };
 
 void TestPasswordGeneratorService::generatedPasswordsHaveTheShapeAndScore()
@@ -90,6 +92,31 @@ void TestPasswordGeneratorService::generatedPasswordsHaveTheShapeAndScore()
         for (int i = 0; i < 6; ++i)
             QVERIFY2(kindAtPlace.contains(QLatin1String(kind) + QString::number(i)),
                      qPrintable(QStringLiteral("no %1 at place %2").arg(QLatin1String(kind)).arg(i)));
+}
+
+void TestPasswordGeneratorService::lettersAreUniform()
+{
+    // The twelve letters before the group, over many passwords. 26 does not
+    // divide 256: "byte % 26" would make a..v come up 10 times for every 9
+    // of w..z, a chi-square near 320 here; uniform letters give about 25
+    // (25 degrees of freedom), and 80 is exceeded by chance once in ~10^7.
+    constexpr int passwords = 20'000;
+    std::array<qint64, 26> counts{};
+    qint64 total = 0;
+    for (int n = 0; n < passwords; ++n) {
+        const QString password = PasswordGeneratorService::generatePassword();
+        for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}) {
+            const int letter = password.at(i).unicode() - 'a';
+            QVERIFY(letter >= 0 && letter < 26);
+            ++counts[size_t(letter)];
+            ++total;
+        }
+    }
+    const double expected = double(total) / 26;
+    double chiSquare = 0;
+    for (const qint64 count : counts)
+        chiSquare += (count - expected) * (count - expected) / expected;
+    QVERIFY2(chiSquare < 80, qPrintable(QStringLiteral("chi-square %1").arg(chiSquare)));
 }
 
 QTEST_GUILESS_MAIN(TestPasswordGeneratorService)

@@ -102,6 +102,8 @@ private slots:
     void existingFileIsKept();
     void unusableFileFailsWithoutLoss_data();
     void unusableFileFailsWithoutLoss();
+    void symlinkedFileIsRefused_data();
+    void symlinkedFileIsRefused();
 
     void addPasswordStoresEncryptedRow();
     void missingTextsAreStoredEmpty_data();
@@ -293,6 +295,35 @@ void TestDatabaseHelper::unusableFileFailsWithoutLoss()
         await(db().closeAndDeleteDatabase());
     }
     QCOMPARE(await(db().getAllPasswords()).size(), 0);
+}
+
+void TestDatabaseHelper::symlinkedFileIsRefused_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("the database") << QString();
+    QTest::newRow("its write-ahead log") << QStringLiteral("-wal");
+}
+
+void TestDatabaseHelper::symlinkedFileIsRefused()
+{
+    QFETCH(QString, suffix);
+    const QString target = qEnvironmentVariable("QUARNEL_TEST_ROOT") + QStringLiteral("/elsewhere.db");
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("someone else's file");
+    }
+    const QString link = DatabaseHelper::databasePath() + suffix;
+    QVERIFY(QFile::link(target, link));
+
+    const auto error = appErrorOf(db().getAllPasswords());
+    QVERIFY(error);
+    QVERIFY2(error->contains(QLatin1String("is a symbolic link")), qPrintable(*error));
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("someone else's file"));
+    QVERIFY(QFile::remove(link));
+    QFile::remove(target);
 }
 
 void TestDatabaseHelper::addPasswordStoresEncryptedRow()

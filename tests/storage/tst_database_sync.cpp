@@ -1,4 +1,5 @@
 #include "storage/database_test_support.h"
+#include "storage/sync_merge.h"
 
 #include "crypto/crypto_service.h"
 
@@ -92,6 +93,7 @@ private slots:
     void hostileMemberNamesRejectBatch();
     void malformedRecordsRejectBatch_data();
     void malformedRecordsRejectBatch();
+    void oversizedBatchesAreRejected();
     void hostileValuesAreStoredVerbatim();
     void unreadableLocalTimeLosesToIncoming();
 
@@ -443,6 +445,9 @@ void TestDatabaseSync::hostileMemberNamesRejectBatch()
     const auto error = mergeError(table, {valid, hostile});
     QVERIFY(error);
     QVERIFY2(error->contains(QLatin1String("unknown member")), qPrintable(*error));
+    // The service's own names never reach a text that may be shown.
+    if (member.size() >= 4)
+        QVERIFY2(!error->contains(member), qPrintable(*error));
     QCOMPARE(raw.dump(), before);
     QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                       "AND name IN ('categories', 'passwords')")).toInt(), 2);
@@ -476,6 +481,10 @@ void TestDatabaseSync::malformedRecordsRejectBatch_data()
         row("object value") << false
                              << incomingRecord(table, {{"updated_at", localTime}, {textColumn(table), QVariantMap{{"a", 1}}}})
                              << "not a single value";
+        row("value over 1 MiB") << false
+                                 << incomingRecord(table, {{"updated_at", localTime},
+                                                           {textColumn(table), QString(SyncLimits::maxFieldLength + 1, QLatin1Char('x'))}})
+                                 << "longer than 1 MiB";
         row("list value") << true
                            << incomingRecord(table, {{"updated_at", "2030-01-01T00:00:00Z"},
                                                      {"created_at", QVariantList{1, 2}}})
@@ -499,6 +508,40 @@ void TestDatabaseSync::malformedRecordsRejectBatch()
     QVERIFY(error);
     QVERIFY2(error->contains(message), qPrintable(*error));
     QCOMPARE(raw.dump(), before);
+}
+
+void TestDatabaseSync::oversizedBatchesAreRejected()
+{
+    RawDatabase raw;
+    const auto before = raw.dump();
+    // One value of exactly the limit is fine.
+    const QString largest(SyncLimits::maxFieldLength, QLatin1Char('n'));
+    merge(QStringLiteral("passwords"),
+          {incomingRecord(QStringLiteral("passwords"), {{"updated_at", localTime}, {"notes", largest}})});
+    QCOMPARE(raw.value(QStringLiteral("SELECT length(notes) FROM passwords")).toLongLong(), SyncLimits::maxFieldLength);
+    const auto afterOne = raw.dump();
+    QVERIFY(afterOne != before);
+
+    // Too many records, and too much text in total (one shared value each).
+    QList<QVariantMap> many;
+    for (qsizetype i = 0; i <= SyncLimits::maxBatchRecords; ++i)
+        many.append(incomingRecord(QStringLiteral("categories"),
+                                   {{"uuid", QStringLiteral("many-%1").arg(i)}, {"updated_at", localTime}}));
+    std::optional<QString> error = mergeError(QStringLiteral("categories"), many);
+    QVERIFY(error);
+    QVERIFY2(error->contains(QLatin1String("more than 100000 records")), qPrintable(*error));
+    many.clear();
+
+    QList<QVariantMap> heavy;
+    for (qsizetype total = 0; total <= SyncLimits::maxBatchLength; total += largest.size())
+        heavy.append(incomingRecord(QStringLiteral("passwords"),
+                                    {{"uuid", QStringLiteral("heavy-%1").arg(heavy.size())},
+                                     {"updated_at", localTime},
+                                     {"notes", largest}}));
+    error = mergeError(QStringLiteral("passwords"), heavy);
+    QVERIFY(error);
+    QVERIFY2(error->contains(QLatin1String("larger than 64 MiB")), qPrintable(*error));
+    QCOMPARE(raw.dump(), afterOne);
 }
 
 void TestDatabaseSync::hostileValuesAreStoredVerbatim()

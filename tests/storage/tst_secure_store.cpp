@@ -2,6 +2,8 @@
 #include "storage/secure_store.h"
 
 #include <QCoroTask>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDirIterator>
 #include <QTest>
 
@@ -28,11 +30,27 @@ class TestSecureStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void roundTrip_data();
     void roundTrip();
     void absentKey();
     void keyringMissing();
 };
+
+void TestSecureStore::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return; // the variant without a session bus
+    // Without the keyring daemon every call would wait for a service that
+    // never answers, until the test's time-out: say so at once instead.
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const bool registered = bus && QTest::qWaitFor([bus] {
+        return bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+    }, 5000);
+    QVERIFY2(registered,
+             "No Secret Service (org.freedesktop.secrets) on the session bus: gnome-keyring is not "
+             "installed or did not start (scripts/bootstrap installs it; tests/run_test.sh --keyring starts it)");
+}
 
 void TestSecureStore::roundTrip_data()
 {

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -52,6 +53,8 @@ private slots:
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
     void failedWriteKeepsTheValueInMemory();
+    void symlinkedFileIsNeverFollowed();
+    void looseDirectoryIsTightened();
 };
 
 void TestSettingsStore::init()
@@ -175,6 +178,39 @@ void TestSettingsStore::failedWriteKeepsTheValueInMemory()
     QCOMPARE(log.lines().size(), 1);
     QVERIFY(log.lines().first().startsWith("Settings could not be written"));
     QVERIFY(QFileInfo(settingsPath()).isDir());
+}
+
+void TestSettingsStore::symlinkedFileIsNeverFollowed()
+{
+    // Someone else's file behind a link where the settings belong.
+    const QString target = qEnvironmentVariable("QUARNEL_TEST_ROOT") + QStringLiteral("/elsewhere.json");
+    const QByteArray foreign = R"({"quarnel.master_salt": "c2FsdA=="})";
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+    }
+    QVERIFY(QFile::link(target, settingsPath()));
+    QCOMPARE(symlinkedDataFile(), std::optional<QString>(settingsPath()));
+
+    SettingsStore &store = SettingsStore::instance();
+    QVERIFY(!store.contains(QLatin1String(SettingsKeys::masterSalt))); // not read through the link
+    QVERIFY(!QCoro::waitFor(store.setBool(QLatin1String(SettingsKeys::isSetupComplete), true)));
+    QVERIFY(QFileInfo(settingsPath()).isSymLink()); // neither moved aside nor replaced
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), foreign);
+    QVERIFY(QFile::remove(settingsPath()));
+}
+
+void TestSettingsStore::looseDirectoryIsTightened()
+{
+    const QString dir = appDataDirectory();
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QCOMPARE(appDataDirectory(), dir);
+    QCOMPARE(QFileInfo(dir).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

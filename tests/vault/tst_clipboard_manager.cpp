@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -32,6 +33,7 @@ private slots:
     void copyMarksTheValueAsSecret();
     void burstLeavesOneClearingAfterTheLast();
     void clearsWhateverTheClipboardHolds();
+    void quittingClearsAtOnce();
 };
 
 void TestClipboardManager::initTestCase()
@@ -97,6 +99,20 @@ void TestClipboardManager::clearsWhateverTheClipboardHolds()
     QGuiApplication::clipboard()->setText("copied elsewhere meanwhile");
     QVERIFY(cleared.wait(delayMs * 5));
     QCOMPARE(clipboardText(), QString());
+}
+
+void TestClipboardManager::quittingClearsAtOnce()
+{
+    ClipboardManager &manager = ClipboardManager::instance();
+    manager.setClearDelayForTests(60'000);
+    manager.copy("secret");
+    manager.setClearDelayForTests(delayMs);
+    QVERIFY(manager.isClearingPending());
+    // The program's own way out: the event loop ends and aboutToQuit runs.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QCOMPARE(clipboardText(), QString());
+    QVERIFY(!manager.isClearingPending());
 }
 
 QTEST_MAIN(TestClipboardManager)

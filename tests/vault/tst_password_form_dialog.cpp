@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -240,11 +241,12 @@ void TestPasswordFormDialog::savingLocksTheForm()
     form->setSite("s");
     form->setUsername("u");
     form->setPassword("p");
+    // The write waits behind the gate, so the form is seen while it saves.
+    QSemaphore gate;
+    auto held = db().runOnDatabaseThread([&gate] { gate.acquire(); });
     form->save();
-    // On a busy machine the database thread may finish the write before
-    // the form is looked at again; then there is no saving state to check.
-    if (f.nav.dialogs().isEmpty())
-        QSKIP("the write completed before the form could be inspected");
+    QTest::qWait(20);
+    QCOMPARE(f.nav.topDialog<PasswordFormDialog>(), form);
     QVERIFY(form->isSaving());
     form->_generateAndSetPassword();
     form->togglePasswordVisible();
@@ -252,8 +254,11 @@ void TestPasswordFormDialog::savingLocksTheForm()
     QCOMPARE(form->password(), "p");
     QVERIFY(!form->isPasswordVisible());
     QCOMPARE(form->categoryIndex(), 0);
+    gate.release();
+    QCoro::waitFor(held);
     QCoro::waitFor(showing);
     QVERIFY(f.nav.dialogs().isEmpty());
+    QCOMPARE(storedRows(), 1);
 }
 
 void TestPasswordFormDialog::failedSaveKeepsEverything()
@@ -322,16 +327,21 @@ void TestPasswordFormDialog::lateFailureAfterALockShowsNothing()
     form->setSite("s");
     form->setUsername("u");
     form->setPassword("p");
+    // The failing write waits behind the gate until the lock has happened.
+    QSemaphore gate;
+    auto held = db().runOnDatabaseThread([&gate] { gate.acquire(); });
     auto saving = form->_saveForm();
-    if (!form->isSaving())
-        QSKIP("the write failed before the lock could be made");
+    QVERIFY(form->isSaving());
     // Locked while the write is on its way: every screen and dialog goes.
     f.nav.clearAndShow(std::make_unique<MyHomePage>(f.key));
+    gate.release();
+    QCoro::waitFor(held);
     QCoro::waitFor(saving);
     QCoro::waitFor(showing);
     QTRY_VERIFY(!form);
     QTest::qWait(50);
     QVERIFY2(f.bar().history().isEmpty(), qPrintable(f.bar().last().text));
+    QCOMPARE(storedRows(), 0);
     raw.exec("DROP TRIGGER refuse");
 }
 

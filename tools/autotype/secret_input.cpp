@@ -70,6 +70,9 @@ const char *stripCarriageReturn(const char *begin, const char *end)
 
 void parseSecretInput(const SecretBytes &raw, SecretInput &into)
 {
+    // Empty input has no storage at all: memchr must not see its null pointer.
+    if (raw.empty())
+        fail("Expected two lines on standard input (user name, password); the password line is missing.");
     const char *begin = raw.begin();
     const char *end = raw.end();
     const char *firstBreak = static_cast<const char *>(std::memchr(begin, '\n', raw.size()));
