@@ -163,6 +163,7 @@ QCoro::Task<QList<DatabaseHelper::AddOutcome>> DatabaseHelper::addPasswordsOneBy
         return results;
     });
     co_return co_await outcomes;
+}
 
 QCoro::Task<void> DatabaseHelper::runOnDatabaseThread(std::function<void()> job)
 {
