@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// The one failure of the sync client: the service refused (or its reply made
+// no sense). Its text, wherever shown, is the message alone; the message
+// "REMOTE_WIPE_REQUESTED" is no text for the user but the order to wipe this
+// device.
+class ApiException : public std::exception
+{
+public:
+    static inline const QString remoteWipeRequested = QStringLiteral("REMOTE_WIPE_REQUESTED");
+    static inline const QString communicationError = QStringLiteral("Error de comunicación con el servidor.");
+
+    explicit ApiException(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
+
+    const QString &message() const noexcept { return m_message; }
+    bool isRemoteWipe() const { return m_message == remoteWipeRequested; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};

@@ -1,0 +1,18 @@
+#include "sync/sync_error_text.h"
+
+#include "sync/api_exception.h"
+#include "sync/http_client.h"
+#include "vault/error_text.h"
+
+QString syncErrorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.message();
+    } catch (const NetworkError &e) {
+        return e.message();
+    } catch (...) {
+        return errorText(std::current_exception());
+    }
+}

@@ -1,0 +1,42 @@
+#include "sync/synchronization.h"
+
+#include "common/app_error.h"
+#include "storage/database_helper.h"
+#include "storage/settings_keys.h"
+#include "storage/settings_store.h"
+#include "sync/sync_payload.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+#include <nlohmann/json.hpp>
+
+QCoro::Task<void> synchronizeVault(ApiService api, QString apiToken, QString deviceId)
+{
+    auto opening = SettingsStore::getInstance();
+    SettingsStore *settings = co_await opening;
+    const QString mark = settings->getString(QLatin1String(SettingsKeys::lastSyncTimestamp))
+                             .value_or(QLatin1String(SettingsKeys::defaultLastSyncTimestamp));
+
+    // Both queries are queued at once; the database thread answers them in turn.
+    auto collectingPasswords = DatabaseHelper::instance().getPasswordChangesSince(mark);
+    auto collectingCategories = DatabaseHelper::instance().getCategoryChangesSince(mark);
+    const QList<QVariantMap> passwordChanges = co_await collectingPasswords;
+    const QList<QVariantMap> categoryChanges = co_await collectingCategories;
+
+    auto building = QtConcurrent::run([mark, passwordChanges, categoryChanges]() {
+        return buildSyncPayload(mark, passwordChanges, categoryChanges);
+    });
+    OrderedJson payload = co_await building;
+
+    auto exchanging = api.runSync(std::move(apiToken), std::move(deviceId), std::move(payload));
+    SyncResponse response = co_await exchanging;
+
+    auto merging = DatabaseHelper::instance().applyServerChanges(
+        /* categoryChanges = */ std::move(response.categoryChanges),
+        /* passwordChanges = */ std::move(response.passwordChanges));
+    co_await merging;
+
+    auto marking = settings->setString(QLatin1String(SettingsKeys::lastSyncTimestamp), response.newSyncTimestamp);
+    if (!co_await marking)
+        throw AppError(QStringLiteral("The synchronization mark could not be saved."));
+}

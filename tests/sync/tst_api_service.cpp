@@ -1,0 +1,355 @@
+#include "http_endpoint.h"
+#include "sync_test_support.h"
+
+#include "sync/api_service.h"
+#include "sync/sync_response.h"
+
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QStringEncoder>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString identityMessage =
+    QStringLiteral("🔒 Could not verify your identity. Please ensure your credentials are correct and try again.");
+const QString genericMessage =
+    QStringLiteral("🌐 An unexpected communication error occurred. Please check your connection and try again.");
+const QString communication = QStringLiteral("Error de comunicación con el servidor.");
+const QString deviceId = QStringLiteral("GezEOQCEtGdcigXB9l1pkaMu7M7EBMS5b+hxcIs14gE=");
+
+OrderedJson parsed(const char *json)
+{
+    return OrderedJson::parse(json);
+}
+
+HttpReply reply(int status, const QByteArray &contentType, const QByteArray &body)
+{
+    HttpReply r;
+    r.status = status;
+    if (!contentType.isNull())
+        r.headers.append({"Content-Type", contentType});
+    r.body = body;
+    return r;
+}
+
+QByteArray utf16(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class TestApiService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signedPostCanBeVerifiedFromWhatWasReceived_data();
+    void signedPostCanBeVerifiedFromWhatWasReceived();
+    void registrationUsesTheRecordsDeviceId();
+    void setupInfoIsAPlainGetWithTheTokenOnly();
+    void replyCheck_data();
+    void replyCheck();
+    void syncReplies_data();
+    void syncReplies();
+    void setupInfoMustBeAnObject();
+    void addressOfAPath_data();
+    void addressOfAPath();
+    void lineBreakInTheTokenSendsNothing();
+    void refusedConnectionIsANetworkErrorWithoutTheToken();
+};
+
+void TestApiService::signedPostCanBeVerifiedFromWhatWasReceived_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("expectedBody");
+
+    // Member order as given (not sorted), no blanks, non-ASCII as itself,
+    // the standard escapes.
+    QTest::newRow("texts, numbers, booleans, null, lists, objects")
+        << QStringLiteral("tok-123")
+        << QByteArray(R"({"zeta": "ü €", "alpha": 42, "neg": -7, "t": true, "f": false, "n": null,
+                         "list": [1, "two", [3], {"b": 1, "a": 2}], "quote": "a\"b\\c\nd\te/\u0001"})")
+        << QByteArray(R"({"zeta":"ü €","alpha":42,"neg":-7,"t":true,"f":false,"n":null,)"
+                      R"("list":[1,"two",[3],{"b":1,"a":2}],"quote":"a\"b\\c\nd\te/\u0001"})");
+    QTest::newRow("token outside ASCII") << QStringLiteral("tökén🔑") << QByteArray(R"({"b":"🔑","a":[]})")
+                                         << QByteArray(R"({"b":"🔑","a":[]})");
+    QTest::newRow("empty token and payload") << QString() << QByteArray("{}") << QByteArray("{}");
+}
+
+void TestApiService::signedPostCanBeVerifiedFromWhatWasReceived()
+{
+    QFETCH(QString, token);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, expectedBody);
+
+    HttpEndpoint endpoint;
+    endpoint.setReply(200, "application/json", R"({"new_sync_timestamp":"m2"})");
+    ApiService api(endpoint.baseUrl());
+    std::optional<SyncResponse> response;
+    QCOMPARE(failureOf(api.runSync(token, deviceId, parsed(payload.constData())), &response), QString());
+    QCOMPARE(response->newSyncTimestamp, "m2");
+
+    QCOMPARE(endpoint.requests().size(), 1);
+    const ReceivedRequest &request = endpoint.requests().first();
+    QCOMPARE(request.method, "POST");
+    QCOMPARE(request.target, "/quarnelvault/api/sync");
+    QCOMPARE(request.body, expectedBody);
+    QCOMPARE(request.header("Content-Type"), "application/json; charset=utf-8");
+    QCOMPARE(request.header("auth-token"), token.toUtf8());
+    QCOMPARE(request.header("device-id"), deviceId.toUtf8());
+    const QByteArray timestamp = request.header("X-Request-Timestamp");
+    QVERIFY2(timestampPattern().match(QString::fromLatin1(timestamp)).hasMatch(), timestamp.constData());
+
+    // The signature recomputed by another HMAC implementation over exactly
+    // the bytes that arrived.
+    const QByteArray expected =
+        QMessageAuthenticationCode::hash(timestamp + ':' + request.body, token.toUtf8(), QCryptographicHash::Sha256)
+            .toBase64();
+    QCOMPARE(request.header("X-Request-Signature"), expected);
+    QCOMPARE(expected.size(), 44);
+
+    // The signed set, in its order.
+    const QList<QByteArray> order{"Content-Type", "auth-token", "device-id", "X-Request-Timestamp",
+                                  "X-Request-Signature"};
+    for (int i = 1; i < order.size(); ++i) {
+        QVERIFY2(request.headerIndex(order.at(i - 1)) >= 0, order.at(i - 1).constData());
+        QVERIFY2(request.headerIndex(order.at(i - 1)) < request.headerIndex(order.at(i)), order.at(i).constData());
+    }
+}
+
+void TestApiService::registrationUsesTheRecordsDeviceId()
+{
+    HttpEndpoint endpoint;
+    endpoint.setReply(201, "text/plain", "whatever the service says");
+    ApiService api(endpoint.baseUrl());
+    const OrderedJson record = ApiService::registrationRecord(QStringLiteral("dev-ID+/="), QStringLiteral("c2FsdA=="),
+                                                              QStringLiteral("aGFzaA=="),
+                                                              QStringLiteral("Restored Device (Linux) 📱"),
+                                                              QStringLiteral("Linux"));
+    QCOMPARE(failureOf(api.registerDevice(QStringLiteral("t"), record)), QString());
+
+    const ReceivedRequest &request = endpoint.requests().first();
+    QCOMPARE(request.target, "/quarnelvault/api/device/register");
+    QCOMPARE(request.header("device-id"), "dev-ID+/=");
+    QCOMPARE(request.body, QByteArray(R"({"device_id":"dev-ID+/=","master_key_salt":"c2FsdA==",)"
+                                      R"("verification_hash":"aGFzaA==","device_name":"Restored Device (Linux) 📱",)"
+                                      R"("device_os":"Linux"})"));
+
+    endpoint.setReply(409, "application/json", R"({"error":{"code":5002}})");
+    QCOMPARE(failureOf(api.registerDevice(QStringLiteral("t"), record)),
+             "api: 🤔 This device cannot be added. It may already be associated with an account.");
+}
+
+void TestApiService::setupInfoIsAPlainGetWithTheTokenOnly()
+{
+    HttpEndpoint endpoint;
+    endpoint.setReply(200, "application/json",
+                      R"({"master_key_salt":"c2FsdA==","verification_hash":"aGFzaA==","extra":1})");
+    ApiService api(endpoint.baseUrl());
+    std::optional<QJsonObject> info;
+    QCOMPARE(failureOf(api.getSetupInfo(QStringLiteral("my token")), &info), QString());
+    QCOMPARE(info->value("master_key_salt").toString(), "c2FsdA==");
+
+    const ReceivedRequest &request = endpoint.requests().first();
+    QCOMPARE(request.method, "GET");
+    QCOMPARE(request.target, "/quarnelvault/api/setup-info");
+    QCOMPARE(request.header("auth-token"), "my token");
+    for (const char *absent : {"device-id", "X-Request-Timestamp", "X-Request-Signature", "Content-Type"})
+        QVERIFY2(!request.hasHeader(absent), absent);
+    QVERIFY(request.body.isEmpty());
+}
+
+void TestApiService::replyCheck_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected"); // empty: success
+
+    const QByteArray json = "application/json";
+    const QString wipe = ApiException::remoteWipeRequested;
+    QTest::newRow("200") << 200 << json << QByteArray("not even json") << QString();
+    QTest::newRow("299") << 299 << json << QByteArray() << QString();
+    QTest::newRow("204") << 204 << QByteArray() << QByteArray() << QString();
+    QTest::newRow("300 is no success") << 300 << json << QByteArray("{}") << communication;
+    QTest::newRow("403 revoked, blanks and a line break")
+        << 403 << QByteArray("text/plain") << QByteArray("   Device has been revoked\n") << wipe;
+    QTest::newRow("403 revoked without content type")
+        << 403 << QByteArray() << QByteArray("Device has been revoked") << wipe;
+    QTest::newRow("403 revoked in UTF-16") << 403 << QByteArray("text/plain; charset=utf-16le")
+                                           << utf16(QStringLiteral("Device has been revoked")) << wipe;
+    QTest::newRow("403 lower case") << 403 << QByteArray("text/plain") << QByteArray("device has been revoked")
+                                    << communication;
+    QTest::newRow("401 revoked words are not the wipe")
+        << 401 << QByteArray("text/plain") << QByteArray("Device has been revoked") << communication;
+    QTest::newRow("403 code 3002") << 403 << json << QByteArray(R"({"error":{"code":3002}})") << wipe;
+    QTest::newRow("401 code 2001") << 401 << json << QByteArray(R"({"error":{"code":2001}})") << identityMessage;
+    QTest::newRow("401 code 2001, blanks") << 401 << json << QByteArray(" {\"error\" : { \"code\" : 2001 } }\n")
+                                           << identityMessage;
+    QTest::newRow("401 empty error") << 401 << json << QByteArray(R"({"error":{}})") << genericMessage;
+    QTest::newRow("401 null code") << 401 << json << QByteArray(R"({"error":{"code":null}})") << genericMessage;
+    QTest::newRow("401 no error member") << 401 << json << QByteArray("{}") << communication;
+    QTest::newRow("401 error not an object") << 401 << json << QByteArray(R"({"error":"2001"})") << communication;
+    QTest::newRow("401 HTML page") << 401 << QByteArray("text/html")
+                                   << QByteArray("<html><body>Unauthorized</body></html>") << communication;
+    QTest::newRow("401 code as text") << 401 << json << QByteArray(R"({"error":{"code":"2001"}})") << communication;
+    QTest::newRow("401 code as fraction") << 401 << json << QByteArray(R"({"error":{"code":2001.5}})")
+                                          << communication;
+    QTest::newRow("500 unknown code") << 500 << json << QByteArray(R"({"error":{"code":4000}})") << genericMessage;
+    QTest::newRow("500 code 9999") << 500 << json << QByteArray(R"({"error":{"code":9999}})")
+                                   << QStringLiteral("☁️ We encountered a problem on our end while processing your "
+                                                     "request. Please try again in a few moments.");
+    QTest::newRow("400 code 1001") << 400 << json << QByteArray(R"({"error":{"code":1001}})")
+                                   << QStringLiteral("⚠️ Could not process the request. Please try again later.");
+    QTest::newRow("403 code 3001") << 403 << json << QByteArray(R"({"error":{"code":3001}})")
+                                   << QStringLiteral("🚫 You do not have permissions to perform this action.");
+    QTest::newRow("409 code 5001") << 409 << json << QByteArray(R"({"error":{"code":5001}})")
+                                   << QStringLiteral("🔄 A data conflict has been detected. Please try syncing "
+                                                     "again to resolve it.");
+    QTest::newRow("error JSON in Latin-1 without charset")
+        << 401 << QByteArray("text/plain") << QByteArray("{\"error\":{\"code\":2001,\"x\":\"\xe9\"}}")
+        << identityMessage;
+    QTest::newRow("JSON whose bytes are not UTF-8")
+        << 401 << json << QByteArray("{\"error\":{\"code\":2001,\"x\":\"\xe9\"}}") << communication;
+    QTest::newRow("unknown charset") << 401 << QByteArray("application/json; charset=x-no-such-thing")
+                                     << QByteArray(R"({"error":{"code":2001}})") << communication;
+    QTest::newRow("quoted charset") << 401 << QByteArray("application/json; Charset=\"UTF-8\"")
+                                    << QByteArray(R"({"error":{"code":2001}})") << identityMessage;
+}
+
+void TestApiService::replyCheck()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+
+    QString raised;
+    try {
+        ApiService::_handleResponse(reply(status, contentType, body));
+    } catch (const ApiException &e) {
+        raised = e.message();
+    }
+    QCOMPARE(raised, expected);
+}
+
+void TestApiService::syncReplies_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<int>("passwords");
+    QTest::addColumn<int>("categories");
+
+    QTest::newRow("whole reply") << 200
+                                 << QByteArray(R"({"new_sync_timestamp":"2025-01-01T00:00:00.000Z",)"
+                                               R"("password_changes":[{"uuid":"p"},{"uuid":"q"}],)"
+                                               R"("category_changes":[{"uuid":"c"}]})")
+                                 << QString() << "2025-01-01T00:00:00.000Z" << 2 << 1;
+    QTest::newRow("members absent") << 200 << QByteArray("{}") << QString() << "" << 0 << 0;
+    QTest::newRow("members null") << 200
+                                  << QByteArray(R"({"new_sync_timestamp":null,"password_changes":null,)"
+                                                R"("category_changes":null})")
+                                  << QString() << "" << 0 << 0;
+    QTest::newRow("204 passes the check, then the empty body fails") << 204 << QByteArray() << "error: " << "" << 0 << 0;
+    QTest::newRow("HTML") << 200 << QByteArray("<html></html>") << "error: " << "" << 0 << 0;
+    QTest::newRow("a list, not an object") << 200 << QByteArray("[]") << "error: " << "" << 0 << 0;
+    QTest::newRow("mark not a text") << 200 << QByteArray(R"({"new_sync_timestamp":5})") << "error: " << "" << 0 << 0;
+    QTest::newRow("changes not a list") << 200 << QByteArray(R"({"password_changes":{}})") << "error: " << "" << 0 << 0;
+    QTest::newRow("change not an object") << 200 << QByteArray(R"({"category_changes":[1]})") << "error: " << "" << 0
+                                          << 0;
+    QTest::newRow("revoked") << 403 << QByteArray("Device has been revoked") << "api: REMOTE_WIPE_REQUESTED" << ""
+                             << 0 << 0;
+}
+
+void TestApiService::syncReplies()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+    QFETCH(QString, mark);
+    QFETCH(int, passwords);
+    QFETCH(int, categories);
+
+    HttpEndpoint endpoint;
+    endpoint.setReply(status, status == 403 ? "text/plain" : "application/json", body);
+    ApiService api(endpoint.baseUrl());
+    std::optional<SyncResponse> response;
+    const QString outcome = failureOf(api.runSync(QStringLiteral("t"), deviceId, OrderedJson::object()), &response);
+    if (failure.isEmpty()) {
+        QCOMPARE(outcome, QString());
+        QCOMPARE(response->newSyncTimestamp, mark);
+        QVERIFY(!response->newSyncTimestamp.isNull());
+        QCOMPARE(response->passwordChanges.size(), passwords);
+        QCOMPARE(response->categoryChanges.size(), categories);
+    } else {
+        QVERIFY2(outcome.startsWith(failure), qPrintable(outcome));
+    }
+}
+
+void TestApiService::setupInfoMustBeAnObject()
+{
+    HttpEndpoint endpoint;
+    endpoint.setReply(200, "application/json", "[1,2]");
+    ApiService api(endpoint.baseUrl());
+    QVERIFY(failureOf(api.getSetupInfo(QStringLiteral("t"))).startsWith("error: "));
+    endpoint.setReply(401, "application/json", R"({"error":{"code":2001}})");
+    QCOMPARE(failureOf(api.getSetupInfo(QStringLiteral("t"))), "api: " + identityMessage);
+}
+
+void TestApiService::addressOfAPath_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("origin") << "https://sync.example:8443" << "/quarnelvault/api/sync"
+                            << "https://sync.example:8443/quarnelvault/api/sync";
+    QTest::newRow("origin with slash") << "https://sync.example/" << "/quarnelvault/api/sync"
+                                       << "https://sync.example/quarnelvault/api/sync";
+    QTest::newRow("path query wins") << "https://h?keep=1" << "/a/b?x=1&y=2" << "https://h/a/b?x=1&y=2";
+    QTest::newRow("base query kept") << "https://h?keep=1" << "/a" << "https://h/a?keep=1";
+}
+
+void TestApiService::addressOfAPath()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(ApiService(QUrl(base))._buildUriFromPath(path).toString(), expected);
+}
+
+void TestApiService::lineBreakInTheTokenSendsNothing()
+{
+    HttpEndpoint endpoint;
+    ApiService api(endpoint.baseUrl());
+    const QString token = QStringLiteral("abc\r\nX-Injected: 1");
+    QVERIFY(failureOf(api.runSync(token, deviceId, OrderedJson::object())).startsWith("error: "));
+    QVERIFY(failureOf(api.getSetupInfo(token)).startsWith("error: "));
+    QTest::qWait(50);
+    QVERIFY(endpoint.requests().isEmpty());
+}
+
+void TestApiService::refusedConnectionIsANetworkErrorWithoutTheToken()
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe; // a port that was free a moment ago and is closed now
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    ApiService api(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    const QString token = QStringLiteral("secret-token-value");
+    const QString outcome = failureOf(api.runSync(token, deviceId, OrderedJson::object()));
+    QVERIFY2(outcome.startsWith("network: "), qPrintable(outcome));
+    QVERIFY(outcome.size() > QStringLiteral("network: ").size());
+    QVERIFY(!outcome.contains(token));
+}
+
+QTEST_GUILESS_MAIN(TestApiService)
+#include "tst_api_service.moc"
