@@ -11,6 +11,8 @@ list(APPEND QUARNEL_SOURCES
   access/enable_biometrics_dialog.h
   access/biometric_prompt_dialog.h
   access/navigator_biometric_prompt.h access/navigator_biometric_prompt.cpp
+  access/restored_vault_settings.h access/restored_vault_settings.cpp
+  access/restore_screen.h access/restore_screen.cpp
 )
 list(APPEND QUARNEL_QML
   access/SetupScreenView.qml
@@ -18,4 +20,5 @@ list(APPEND QUARNEL_QML
   access/EnableBiometricsDialogView.qml
   access/BiometricPromptDialogView.qml
   access/FingerprintIcon.qml
+  access/RestoreScreenView.qml
 )

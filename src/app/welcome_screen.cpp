@@ -1,5 +1,6 @@
 #include "app/welcome_screen.h"
 
+#include "access/restore_screen.h"
 #include "access/setup_screen.h"
 #include "app/navigator.h"
 
@@ -12,4 +13,7 @@ void WelcomeScreen::createNewVault()
 
 void WelcomeScreen::restoreVault()
 {
+    // On top: going back comes here.
+    if (navigator())
+        navigator()->push(std::make_unique<RestoreScreen>());
 }

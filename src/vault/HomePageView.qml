@@ -56,6 +56,7 @@ Page {
                         text: "🔄"
                         toolTipText: AppLocalizations.syncButtonTooltip
                         enabled: page.screen.canSync
+                        onClicked: page.screen.synchronize()
                     }
                     AppIconButton {
                         objectName: "settingsButton"
@@ -109,6 +110,47 @@ Page {
                             searchField.forceActiveFocus()
                         }
                     }
+                }
+            }
+        }
+
+        // A newer version was found; the texts are fixed, not localized.
+        Rectangle {
+            objectName: "updateBanner"
+            Layout.fillWidth: true
+            visible: page.screen.hasUpdate
+            implicitHeight: bannerLayout.implicitHeight + 16
+            color: "#E3F2FD"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: page.screen.updateText
+
+            RowLayout {
+                id: bannerLayout
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 8
+                Label {
+                    text: "ℹ️"
+                    font.pixelSize: 20
+                    Accessible.ignored: true
+                }
+                Label {
+                    objectName: "updateText"
+                    Layout.fillWidth: true
+                    text: page.screen.updateText
+                    wrapMode: Text.Wrap
+                }
+                AppButton {
+                    objectName: "updateNowButton"
+                    text: "ACTUALIZAR"
+                    flat: true
+                    onClicked: page.screen.openUpdate()
+                }
+                AppButton {
+                    objectName: "updateLaterButton"
+                    text: "MÁS TARDE"
+                    flat: true
+                    onClicked: page.screen.dismissUpdate()
                 }
             }
         }

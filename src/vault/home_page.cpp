@@ -2,14 +2,19 @@
 
 #include "app/message_bar.h"
 #include "app/navigator.h"
+#include "app/welcome_screen.h"
 #include "common/app_error.h"
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
 #include "l10n/app_localizations.h"
 #include "settings/settings_screen.h"
+#include "storage/data_wipe_service.h"
 #include "storage/database_helper.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
+#include "sync/api_exception.h"
+#include "sync/sync_error_text.h"
+#include "sync/synchronization.h"
 #include "vault/add_options_sheet.h"
 #include "vault/error_text.h"
 #include "vault/new_category_dialog.h"
@@ -17,14 +22,26 @@
 #include "vault/password_form_dialog.h"
 #include "vault/password_list_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
+#include <QCoroTimer>
+#include <chrono>
 
 namespace {
 
 const QString loadErrorPrefix = QStringLiteral("Error al cargar datos: ");
+
+// The synchronization run's messages are fixed texts, not catalogue entries.
+const QString syncGuardMessage = QStringLiteral("Falta el token o el ID del dispositivo.");
+const QString syncDoneMessage = QStringLiteral("Sincronización completada.");
+const QString syncErrorPrefix = QStringLiteral("Error de sincronización: ");
+const QString autoSyncErrorPrefix = QStringLiteral("Error en sincronización automática: ");
+const QString remoteWipeMessage = QStringLiteral("Este dispositivo ha sido desvinculado. Borrando datos locales...");
+constexpr int remoteWipeNoticeMs = 3000;
 
 // The save action of a dialog whose screen has gone: it fails, so the
 // dialog reports instead of pretending to have saved.
@@ -32,6 +49,21 @@ QCoro::Task<> screenClosed()
 {
     throw AppError(QStringLiteral("la pantalla ya no está abierta"));
     co_return;
+}
+
+// Loads and synchronization reloads may overlap. Each decryption spreads
+// its rows over the global pool and blocks until they are done, so the
+// blocking part runs on a pool of its own: were it on the global pool, two
+// overlapping loads could take every thread there and wait forever for
+// work queued behind them.
+QThreadPool &decryptionPool()
+{
+    static QThreadPool *pool = [] {
+        auto *created = new QThreadPool(QCoreApplication::instance());
+        created->setMaxThreadCount(4);
+        return created;
+    }();
+    return *pool;
 }
 
 QVariantList chipsOf(const QList<CategoryRecord> &categories)
@@ -58,14 +90,50 @@ MyHomePage::~MyHomePage() = default;
 
 void MyHomePage::onShown()
 {
-    _loadInitialData();
+    // After the first frame: the view is up before the work starts, and
+    // whoever pushed this screen has finished doing so.
+    QTimer::singleShot(0, this, [this] {
+        if (!isShown())
+            return;
+        _loadInitialData();
+        _checkForUpdate();
+    });
 }
 
 bool MyHomePage::canSync() const
 {
-    // Synchronization is not part of this build yet: with no run to start,
-    // the button stays disabled whatever token is stored.
-    return false;
+    return m_apiToken && !m_apiToken->isEmpty() && !m_syncing;
+}
+
+void MyHomePage::setSyncing(bool syncing)
+{
+    if (syncing == m_syncing)
+        return;
+    m_syncing = syncing;
+    emit isSyncingChanged();
+    emit canSyncChanged();
+}
+
+QString MyHomePage::updateText() const
+{
+    if (!m_updateInfo)
+        return QString();
+    return QStringLiteral("¡Nueva versión ") + m_updateInfo->version
+        + QStringLiteral(" disponible! Se recomienda actualizar.");
+}
+
+void MyHomePage::openUpdate()
+{
+    if (m_updateInfo && m_updateInfo->downloadUrl)
+        m_updateService.launchUpdateUrl(*m_updateInfo->downloadUrl);
+}
+
+void MyHomePage::dismissUpdate()
+{
+    if (!m_updateInfo)
+        return;
+    m_updateInfo.reset();
+    emit updateInfoChanged();
 }
 
 void MyHomePage::setSearchText(const QString &text)
@@ -153,6 +221,47 @@ void MyHomePage::openSettings()
     });
 }
 
+QCoro::Task<DecryptedVault> MyHomePage::readDecryptedVault(VaultKey key)
+{
+    // Each finished listing goes at the end of its block, with the copy
+    // of the rows its future keeps: the rows are then ours alone and are
+    // decrypted in place rather than copied.
+    QList<StoredPassword> passwords;
+    {
+        auto listing = DatabaseHelper::instance().listPasswords();
+        passwords = co_await listing;
+    }
+    QList<CategoryRecord> categories;
+    {
+        auto listing = DatabaseHelper::instance().getAllCategories();
+        categories = co_await listing;
+    }
+    // Every field of every row, off this thread; sorted there too. The
+    // lists are moved in whole, so their records stay unshared.
+    auto decrypting = QtConcurrent::run(&decryptionPool(),
+        [passwords = std::move(passwords), categories = std::move(categories), key]() mutable {
+            return VaultEntries::decryptVault(std::move(passwords), std::move(categories), key);
+        });
+    DecryptedVault vault = co_await decrypting;
+    if (vault.error)
+        std::rethrow_exception(vault.error);
+    co_return vault;
+}
+
+void MyHomePage::showLists(DecryptedVault vault)
+{
+    std::shared_ptr<const QList<VaultEntry>> previous =
+        std::exchange(m_entries, std::make_shared<const QList<VaultEntry>>(std::move(vault.entries)));
+    m_searchIndex = std::move(vault.searchIndex);
+    const bool categoriesDiffer = chipsOf(vault.categories) != chipsOf(m_categories);
+    m_categories = std::move(vault.categories);
+    if (categoriesDiffer) // the chips are rebuilt only when they change
+        emit categoriesChanged();
+    _filterPasswords();
+    // Freeing 10,000 records takes longer than a frame: not on this thread.
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+}
+
 QCoro::Task<> MyHomePage::_loadInitialData()
 {
     QPointer<MyHomePage> self(this);
@@ -162,35 +271,10 @@ QCoro::Task<> MyHomePage::_loadInitialData()
     std::optional<QString> deviceId;
     QString failure;
     try {
-        // Each finished listing goes at the end of its block, with the copy
-        // of the rows its future keeps: the rows are then ours alone and are
-        // decrypted in place rather than copied.
-        QList<StoredPassword> passwords;
-        {
-            auto listing = DatabaseHelper::instance().listPasswords();
-            passwords = co_await listing;
-        }
+        auto reading = readDecryptedVault(key);
+        vault = co_await reading;
         if (!stillShown(self))
             co_return;
-        QList<CategoryRecord> categories;
-        {
-            auto listing = DatabaseHelper::instance().getAllCategories();
-            categories = co_await listing;
-        }
-        if (!stillShown(self))
-            co_return;
-
-        // Every field of every row, on the thread pool; sorted there too.
-        // The lists are moved in whole, so their records stay unshared.
-        auto decrypting = QtConcurrent::run(
-            [passwords = std::move(passwords), categories = std::move(categories), key]() mutable {
-                return VaultEntries::decryptVault(std::move(passwords), std::move(categories), key);
-            });
-        vault = co_await decrypting;
-        if (!stillShown(self))
-            co_return;
-        if (vault.error)
-            std::rethrow_exception(vault.error);
 
         auto opening = SettingsStore::getInstance();
         SettingsStore *settings = co_await opening;
@@ -221,22 +305,104 @@ QCoro::Task<> MyHomePage::_loadInitialData()
     }
 
     // One update: lists, token, device identifier, loading flag; then the filter.
-    std::shared_ptr<const QList<VaultEntry>> previous =
-        std::exchange(m_entries, std::make_shared<const QList<VaultEntry>>(std::move(vault.entries)));
-    m_searchIndex = std::move(vault.searchIndex);
-    const bool categoriesDiffer = chipsOf(vault.categories) != chipsOf(m_categories);
-    m_categories = std::move(vault.categories);
+    const bool couldSync = canSync();
     m_apiToken = std::move(apiToken);
     m_deviceId = std::move(deviceId);
     const bool wasLoading = m_loading;
     m_loading = false;
-    if (categoriesDiffer) // the chips are rebuilt only when they change
-        emit categoriesChanged();
+    showLists(std::move(vault));
     if (wasLoading)
         emit isLoadingChanged();
-    _filterPasswords();
-    // Freeing 10,000 records takes longer than a frame: not on this thread.
-    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+    if (canSync() != couldSync)
+        emit canSyncChanged();
+
+    if (m_apiToken && !m_apiToken->isEmpty())
+        _runSynchronization(true);
+}
+
+QCoro::Task<> MyHomePage::_runSynchronization(bool isAutomatic)
+{
+    QPointer<MyHomePage> self(this);
+    if (!stillShown(self))
+        co_return;
+    if (!m_apiToken || m_apiToken->isEmpty() || !m_deviceId || m_deviceId->isEmpty()) {
+        if (!isAutomatic)
+            messageBar()->show(syncGuardMessage);
+        co_return;
+    }
+    if (!isAutomatic)
+        setSyncing(true);
+
+    // The run goes on after the screen has gone (the merge and the new mark
+    // are stored all the same), so it keeps its own copies.
+    const VaultKey key = m_vaultKey;
+    std::exception_ptr failure;
+    try {
+        auto running = synchronizeVault(m_api, *m_apiToken, *m_deviceId);
+        co_await running;
+        if (stillShown(self)) {
+            auto reading = readDecryptedVault(key);
+            DecryptedVault vault = co_await reading;
+            if (stillShown(self)) {
+                showLists(std::move(vault));
+                if (!isAutomatic)
+                    messageBar()->show(syncDoneMessage, MessageBar::Success);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!stillShown(self))
+        co_return; // late: no message, and no wipe either
+    if (failure) {
+        const QString text = syncErrorText(failure);
+        if (text == ApiException::remoteWipeRequested) {
+            auto wiping = _wipeAfterRevocation();
+            co_await wiping;
+            if (!stillShown(self))
+                co_return;
+        } else if (isAutomatic) {
+            writeDiagnosticLine(autoSyncErrorPrefix + text);
+        } else {
+            messageBar()->show(syncErrorPrefix + text, MessageBar::Error);
+        }
+    }
+    if (!isAutomatic)
+        setSyncing(false);
+}
+
+QCoro::Task<> MyHomePage::_wipeAfterRevocation()
+{
+    QPointer<MyHomePage> self(this);
+    messageBar()->show(remoteWipeMessage, MessageBar::Warning, remoteWipeNoticeMs);
+    auto waiting = QCoro::sleepFor(std::chrono::milliseconds(remoteWipeNoticeMs));
+    co_await waiting;
+    // The device goes even when the screen was closed meanwhile.
+    std::exception_ptr failure;
+    try {
+        DataWipeService wipe;
+        auto wiping = wipe.wipeAllData();
+        co_await wiping;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        writeDiagnosticLine(QStringLiteral("Error al borrar los datos locales: ") + errorText(failure));
+    if (!stillShown(self))
+        co_return;
+    navigator()->clearAndShow(std::make_unique<WelcomeScreen>());
+}
+
+QCoro::Task<> MyHomePage::_checkForUpdate()
+{
+    QPointer<MyHomePage> self(this);
+    UpdateService service = m_updateService;
+    auto checking = service.checkForUpdate();
+    UpdateInfo info = co_await checking;
+    if (!stillShown(self) || !info.available)
+        co_return;
+    m_updateInfo = std::move(info);
+    emit updateInfoChanged();
 }
 
 void MyHomePage::_filterPasswords()

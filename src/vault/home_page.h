@@ -3,6 +3,8 @@
 #include "app/screen.h"
 #include "crypto/vault_key.h"
 #include "storage/vault_records.h"
+#include "sync/api_service.h"
+#include "sync/update_service.h"
 #include "vault/password_list_model.h"
 #include "vault/vault_entries.h"
 
@@ -27,7 +29,10 @@ class MyHomePage : public Screen
     QML_UNCREATABLE("made by the Navigator")
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
-    Q_PROPERTY(bool canSync READ canSync NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool canSync READ canSync NOTIFY canSyncChanged)
+    // The update banner: shown while hasUpdate, with updateText.
+    Q_PROPERTY(bool hasUpdate READ hasUpdate NOTIFY updateInfoChanged)
+    Q_PROPERTY(QString updateText READ updateText NOTIFY updateInfoChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QVariant selectedCategory READ selectedCategory NOTIFY selectedCategoryChanged)
     // Chips after "All": one {id, name} per category, in order.
@@ -57,6 +62,9 @@ public:
     int totalCount() const { return int(m_entries->size()); }
     QString subtitle() const;
     QString emptyText() const;
+    bool hasUpdate() const { return m_updateInfo.has_value(); }
+    QString updateText() const;
+    const std::optional<UpdateInfo> &updateInfo() const { return m_updateInfo; }
 
     // Decrypted copies, for the dialogs this screen opens (and for tests).
     QList<PasswordRecord> allEntries() const;
@@ -75,6 +83,11 @@ public:
     Q_INVOKABLE void newPassword() { _showAddPasswordDialog(); }
     // Opens the settings with the vault key; the list reloads when they close.
     Q_INVOKABLE void openSettings();
+    // The sync button: a manual run.
+    Q_INVOKABLE void synchronize() { _runSynchronization(false); }
+    // The banner's two buttons.
+    Q_INVOKABLE void openUpdate();
+    Q_INVOKABLE void dismissUpdate();
 
     static PasswordRecord _decryptPasswordEntry(PasswordRecord stored, const VaultKey &key)
     {
@@ -89,6 +102,14 @@ public:
     // but the loading flag. Loads may overlap; the last to finish decides.
     QCoro::Task<> _loadInitialData();
     void _filterPasswords();
+
+    // Never throws. Automatic runs follow every complete load while a token
+    // is stored and report failures only to the log; manual runs show the
+    // busy cover and their outcome. A wipe order wipes the device and leaves
+    // the welcome screen alone.
+    QCoro::Task<> _runSynchronization(bool isAutomatic = false);
+    // Never throws; fills the update information when a newer version exists.
+    QCoro::Task<> _checkForUpdate();
 
     QCoro::Task<> _showAddOptionsSheet();
     QCoro::Task<> _showAddCategoryDialog();
@@ -107,12 +128,21 @@ public:
 signals:
     void isLoadingChanged();
     void isSyncingChanged();
+    void canSyncChanged();
+    void updateInfoChanged();
     void searchTextChanged();
     void selectedCategoryChanged();
     void categoriesChanged();
     void entriesChanged();
 
 private:
+    // Every live row, decrypted and sorted off this thread. Throws.
+    static QCoro::Task<DecryptedVault> readDecryptedVault(VaultKey key);
+    // Replaces the lists in one update, then re-applies the filter.
+    void showLists(DecryptedVault vault);
+    void setSyncing(bool syncing);
+    QCoro::Task<> _wipeAfterRevocation();
+
     const VaultKey m_vaultKey;
     bool m_loading = true;
     bool m_syncing = false;
@@ -123,6 +153,9 @@ private:
     std::optional<qint64> m_selectedCategory;
     std::optional<QString> m_apiToken;
     std::optional<QString> m_deviceId;
+    std::optional<UpdateInfo> m_updateInfo;
+    ApiService m_api;
+    UpdateService m_updateService;
     QString m_searchText;
     PasswordListModel *m_model;
 };

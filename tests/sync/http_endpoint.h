@@ -6,6 +6,7 @@
 // reply set for it, then closes the connection. It stops with the test.
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QPair>
@@ -61,14 +62,37 @@ public:
 
     QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
 
+    // The reply to every request whose path has no reply of its own.
     void setReply(int status, const QByteArray &contentType, const QByteArray &body)
     {
-        m_status = status;
-        m_contentType = contentType;
-        m_body = body;
+        m_default = {status, contentType, body};
+    }
+    void setReplyFor(const QByteArray &path, int status, const QByteArray &contentType, const QByteArray &body)
+    {
+        m_byPath.insert(path, {status, contentType, body});
+    }
+
+    // While held, requests are recorded but not answered (a gate for tests
+    // that must act while a request is in flight).
+    void hold() { m_held = true; }
+    void release()
+    {
+        m_held = false;
+        const auto waiting = std::exchange(m_waiting, {});
+        for (const auto &[socket, path] : waiting)
+            if (socket)
+                answer(socket, path);
     }
 
     const QList<ReceivedRequest> &requests() const { return m_requests; }
+    QList<ReceivedRequest> requestsTo(const QByteArray &path) const
+    {
+        QList<ReceivedRequest> found;
+        for (const ReceivedRequest &r : m_requests)
+            if (r.target == path)
+                found.append(r);
+        return found;
+    }
 
 private:
     void serve(QTcpSocket *socket)
@@ -100,21 +124,38 @@ private:
             request.body = buffer->mid(end + 4, length);
             buffer->clear();
             m_requests.append(request);
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n";
-            if (!m_contentType.isEmpty())
-                reply += "Content-Type: " + m_contentType + "\r\n";
-            reply += "Content-Length: " + QByteArray::number(m_status == 204 ? 0 : m_body.size()) + "\r\n";
-            reply += "Connection: close\r\n\r\n";
-            if (m_status != 204)
-                reply += m_body;
-            socket->write(reply);
-            socket->disconnectFromHost();
+            if (m_held)
+                m_waiting.append({QPointer<QTcpSocket>(socket), request.target});
+            else
+                answer(socket, request.target);
         });
     }
 
+    void answer(QTcpSocket *socket, const QByteArray &path)
+    {
+        const Reply r = m_byPath.value(path, m_default);
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
+        if (!r.contentType.isEmpty())
+            reply += "Content-Type: " + r.contentType + "\r\n";
+        reply += "Content-Length: " + QByteArray::number(r.status == 204 ? 0 : r.body.size()) + "\r\n";
+        reply += "Connection: close\r\n\r\n";
+        if (r.status != 204)
+            reply += r.body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body = "{}";
+    };
+
     QTcpServer m_server;
-    int m_status = 200;
-    QByteArray m_contentType = "application/json";
-    QByteArray m_body = "{}";
+    Reply m_default;
+    QHash<QByteArray, Reply> m_byPath;
+    bool m_held = false;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_waiting;
     QList<ReceivedRequest> m_requests;
 };

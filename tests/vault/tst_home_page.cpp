@@ -247,8 +247,9 @@ void TestHomePage::undecryptableFieldsShowTheFallback()
     }
     QCOMPARE(f.home->categories().first().value("name").toString(), fallback);
     // Each failure is logged, and no plain value reaches the log.
-    QCOMPARE(log.lines().size(), 7);
-    for (const QString &line : log.lines()) {
+    const QStringList lines = linesBesidesUpdateCheck(log);
+    QCOMPARE(lines.size(), 7);
+    for (const QString &line : lines) {
         QVERIFY2(line.startsWith("Error al descifrar: "), qPrintable(line));
         QVERIFY(!line.contains("secret") && !line.contains("someone"));
     }
@@ -333,12 +334,15 @@ void TestHomePage::lateLoadAfterTheScreenWentShowsNothing()
 
     Navigator nav;
     QPointer<MyHomePage> home = nav.push(std::make_unique<MyHomePage>(key));
-    auto load = home->_loadInitialData();
     nav.clearAndShow(std::make_unique<OtherScreen>()); // as a lock does
+    // Started on the removed screen: a load cannot be made to outlast its
+    // screen from here (a fast one finishes before the next line), so it
+    // runs entirely after.
+    auto load = home->_loadInitialData();
     QCoro::waitFor(load);
     QTRY_VERIFY(!home);
     QTest::qWait(50);
-    QVERIFY(nav.messageBar()->history().isEmpty());
+    QVERIFY2(nav.messageBar()->history().isEmpty(), qPrintable(nav.messageBar()->last().text));
 }
 
 void TestHomePage::storedTokenIsDecryptedWithTheVaultKey()
@@ -352,7 +356,7 @@ void TestHomePage::storedTokenIsDecryptedWithTheVaultKey()
     QVERIFY(f.waitLoaded());
     QCOMPARE(f.home->apiToken().value_or(QString()), "tok-123");
     QCOMPARE(f.home->deviceId().value_or(QString()), "device-abc");
-    QVERIFY(!f.home->canSync()); // no synchronization run to start yet
+    QVERIFY(f.home->canSync());
     await(settings.clear());
 }
 
@@ -460,8 +464,8 @@ void TestHomePage::categoryFailureKeepsTheDialogOpen()
     QVERIFY(!dialog->isSaving());
     QCOMPARE(dialog->name(), "Work");
     QVERIFY(f.bar().history().isEmpty()); // reported only in the log
-    QCOMPARE(log.lines().size(), 1);
-    QVERIFY(log.lines().first().contains("disk is full"));
+    QCOMPARE(linesBesidesUpdateCheck(log).size(), 1);
+    QVERIFY(linesBesidesUpdateCheck(log).first().contains("disk is full"));
 
     raw.exec("DROP TRIGGER refuse");
     run(dialog->_save());
@@ -544,8 +548,8 @@ void TestHomePage::deleteFailureKeepsTheList()
     run(f.home->_deletePassword(f.home->allEntries().first().value("id").toLongLong()));
     QCOMPARE(f.shownSites(), QStringList{"Doomed"});
     QVERIFY(f.bar().history().isEmpty());
-    QCOMPARE(log.lines().size(), 1);
-    QVERIFY(log.lines().first().contains("locked"));
+    QCOMPARE(linesBesidesUpdateCheck(log).size(), 1);
+    QVERIFY(linesBesidesUpdateCheck(log).first().contains("locked"));
 }
 
 QTEST_MAIN(TestHomePage)

@@ -7,6 +7,7 @@
 #include "storage/database_test_support.h"
 
 #include "app/navigator.h"
+#include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
 #include "vault/home_page.h"
 
@@ -38,6 +39,19 @@ inline qint64 addEntry(const VaultKey &key, const EntryFields &fields)
 inline qint64 addCategory(const VaultKey &key, const QString &name)
 {
     return await(db().addCategory(name, key));
+}
+
+// The lines of a capture that the home screen's update check did not write
+// (it runs beside every load and logs each of its steps).
+inline QStringList linesBesidesUpdateCheck(const DiagnosticCapture &log)
+{
+    QStringList lines;
+    for (const QString &line : log.lines()) {
+        if (!line.startsWith(QLatin1String("--- ")) && !line.startsWith(QLatin1String("[DEBUG]"))
+            && !line.startsWith(QLatin1String("[ERROR")) && !line.startsWith(QLatin1String("[RESULTADO]")))
+            lines << line;
+    }
+    return lines;
 }
 
 // Waits for a task that never throws (the screens' own coroutines).
