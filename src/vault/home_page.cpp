@@ -1,5 +1,6 @@
 #include "vault/home_page.h"
 
+#include "app/auto_lock_service.h"
 #include "app/message_bar.h"
 #include "app/navigator.h"
 #include "app/welcome_screen.h"
@@ -390,7 +391,8 @@ QCoro::Task<> MyHomePage::_wipeAfterRevocation()
         writeDiagnosticLine(QStringLiteral("Error al borrar los datos locales: ") + errorText(failure));
     if (!stillShown(self))
         co_return;
-    navigator()->clearAndShow(std::make_unique<WelcomeScreen>());
+    // Through the one place that closes the vault: the idle lock ends too.
+    AutoLockService::instance().closeVault(navigator(), std::make_unique<WelcomeScreen>());
 }
 
 QCoro::Task<> MyHomePage::_checkForUpdate()
