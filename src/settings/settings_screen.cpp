@@ -1,5 +1,6 @@
 #include "settings/settings_screen.h"
 
+
 #include "access/biometric_service.h"
 #include "access/login_screen.h"
 #include "app/auto_lock_service.h"
@@ -18,6 +19,8 @@
 #include "storage/data_wipe_service.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
+#include "transfer/csv_file_picker.h"
+#include "transfer/import_screen.h"
 #include "vault/error_text.h"
 #include "vault/manage_categories_screen.h"
 
@@ -92,8 +95,7 @@ bool SettingsScreen::isSyncTokenAvailable() const
 
 bool SettingsScreen::isImportAvailable() const
 {
-    // The import screen is not part of this build yet.
-    return false;
+    return true;
 }
 
 void SettingsScreen::setApiToken(std::optional<QString> token)
@@ -155,7 +157,10 @@ void SettingsScreen::openApiTokenDialog()
 
 void SettingsScreen::openImport()
 {
-    // Wired by the import screen when it lands; the row is disabled until then.
+    if (!isShown())
+        return;
+    // "Back to Settings" pops the import screen, so this screen stays beneath it.
+    navigator()->push(std::make_unique<ImportScreen>(m_vaultKey, CsvFilePicker::openDialog));
 }
 
 // --- loads on opening -------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "settings/export_password_dialog.h"
 #include "settings/export_warning_dialog.h"
 #include "settings/settings_screen.h"
+#include "transfer/import_screen.h"
 #include "vault/home_page.h"
 #include "vault/manage_categories_screen.h"
 
@@ -114,6 +115,7 @@ private slots:
     void closeAndResetCancelledTouchesNothing();
     void closeAndResetFailureIsReported();
     void categoriesRowOpensTheCategoryScreen();
+    void importRowOpensTheImportScreen();
 
     void biometricRowFollowsSupport();
     void switchOnVerifiesThePassword();
@@ -165,7 +167,8 @@ void TestSettingsScreen::loadsOnOpening()
     QCOMPARE(f.settings->apiToken(), withToken ? std::optional<QString>(QStringLiteral("tok-123")) : std::nullopt);
     QCOMPARE(f.settings->versionText(),
              QStringLiteral("Versión %1 (Build %2)").arg(QStringLiteral(QUARNEL_VERSION), QStringLiteral("1")));
-    QVERIFY(!f.settings->isSyncTokenAvailable() && !f.settings->isImportAvailable());
+    QVERIFY(!f.settings->isSyncTokenAvailable());
+    QVERIFY(f.settings->isImportAvailable());
 }
 
 void TestSettingsScreen::autoLockChoice_data()
@@ -331,6 +334,14 @@ void TestSettingsScreen::categoriesRowOpensTheCategoryScreen()
     f.settings->openManageCategories();
     auto *categories = f.nav.top<ManageCategoriesScreen>();
     QVERIFY(categories);
+    QCOMPARE(f.nav.screens().size(), 3);
+}
+
+void TestSettingsScreen::importRowOpensTheImportScreen()
+{
+    SettingsFixture f(m_vault.key);
+    f.settings->openImport();
+    QVERIFY(f.nav.top<ImportScreen>());
     QCOMPARE(f.nav.screens().size(), 3);
 }
 
