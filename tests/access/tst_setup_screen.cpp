@@ -319,8 +319,10 @@ private Q_SLOTS:
         Navigator *nav = app.navigator();
         QPointer<SetupScreen> setup = openSetup(app);
         QVERIFY(setup);
-        setup->setPassword(password);
-        setup->setConfirmPassword(password);
+        // The screen wipes its copies in place when it goes: give it copies of
+        // its own so the expected text here survives.
+        setup->setPassword(QString(password.constData(), password.size()));
+        setup->setConfirmPassword(QString(password.constData(), password.size()));
         QStringList prompts;
         connect(nav, &Navigator::dialogsChanged, this, [nav, &prompts] {
             if (auto *prompt = nav->topDialog<BiometricPromptDialog>())

@@ -8,3 +8,5 @@ quarnel_add_test(NAME tst_import_view LIBS Qt6::QuickTest
   SOURCES transfer/tst_import_view.cpp transfer/import_test_support.h storage/database_test_support.h)
 quarnel_add_test(NAME tst_export_service
   SOURCES transfer/tst_export_service.cpp storage/database_test_support.h)
+quarnel_add_test(NAME tst_export_import_round_trip
+  SOURCES transfer/tst_export_import_round_trip.cpp transfer/import_test_support.h storage/database_test_support.h)
