@@ -55,8 +55,13 @@ if (( xvfb )); then
   if (( wm )); then
     openbox --sm-disable >"$root/wm.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # Under load openbox can take seconds to come up; it is ready once it
+    # has claimed the screen and published its stacking list.
+    for _ in $(seq 300); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+         && xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -qv 'not found'; then
+        break
+      fi
       sleep 0.1
     done
   fi
