@@ -10,6 +10,7 @@
 #include "common/app_error.h"
 #include "common/diagnostics.h"
 #include "l10n/app_localizations.h"
+#include "settings/api_token_dialog.h"
 #include "settings/app_version.h"
 #include "settings/auto_lock_dialog.h"
 #include "settings/biometric_password_dialog.h"
@@ -19,10 +20,13 @@
 #include "storage/data_wipe_service.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
+#include "sync/sync_error_text.h"
 #include "transfer/csv_file_picker.h"
 #include "transfer/import_screen.h"
 #include "vault/error_text.h"
 #include "vault/manage_categories_screen.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -49,11 +53,12 @@ std::optional<QByteArray> decodeStored(const std::optional<QString> &text)
 
 } // namespace
 
-SettingsScreen::SettingsScreen(VaultKey vaultKey, QObject *parent)
+SettingsScreen::SettingsScreen(VaultKey vaultKey, DeviceInfoService deviceInfo, QObject *parent)
     : Screen(parent)
     , m_vaultKey(std::move(vaultKey))
     , m_autoLockMinutes(SettingsKeys::defaultAutoLockMinutes)
     , m_versionText(versionLoadingText)
+    , m_deviceInfo(std::move(deviceInfo))
     , m_biometrics(std::make_shared<BiometricService>())
 {
 }
@@ -89,8 +94,7 @@ QString SettingsScreen::autoLockSubtitle() const
 
 bool SettingsScreen::isSyncTokenAvailable() const
 {
-    // Device linking is not part of this build yet.
-    return false;
+    return true;
 }
 
 bool SettingsScreen::isImportAvailable() const
@@ -110,6 +114,8 @@ void SettingsScreen::setConnecting(bool connecting)
         return;
     m_connecting = connecting;
     emit isConnectingChanged();
+    if (m_tokenDialog)
+        m_tokenDialog->setConnecting(connecting);
 }
 
 void SettingsScreen::setExporting(bool exporting)
@@ -152,7 +158,7 @@ void SettingsScreen::openManageCategories()
 
 void SettingsScreen::openApiTokenDialog()
 {
-    // Wired by device linking when it lands; the row is disabled until then.
+    _showTokenDialog();
 }
 
 void SettingsScreen::openImport()
@@ -232,6 +238,78 @@ QCoro::Task<> SettingsScreen::_loadVersion()
         co_return;
     m_versionText = text;
     emit versionTextChanged();
+}
+
+// --- device linking ---------------------------------------------------------
+
+void SettingsScreen::_showTokenDialog()
+{
+    if (!isShown())
+        return;
+    QPointer<SettingsScreen> self(this);
+    ApiTokenDialog::ConnectAction connect = [self](const QString &token) {
+        if (self)
+            self->_connectAndSaveToken(token);
+    };
+    auto dialog = std::make_unique<ApiTokenDialog>(m_apiToken.value_or(QString()), std::move(connect), m_connecting);
+    m_tokenDialog = dialog.get();
+    // Not awaited: linking closes the dialog itself.
+    navigator()->showDialog(std::move(dialog));
+}
+
+QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
+{
+    QPointer<SettingsScreen> self(this);
+    if (!stillShown(self) || m_connecting)
+        co_return;
+    setConnecting(true);
+    const AppLocalizations *texts = AppLocalizations::of();
+    // Copies: the screen may go while this waits.
+    ApiService api = m_api;
+    DeviceInfoService deviceInfo = m_deviceInfo;
+    CryptoService crypto = m_crypto;
+    const VaultKey vaultKey = m_vaultKey;
+
+    std::exception_ptr failure;
+    try {
+        auto opening = SettingsStore::getInstance();
+        SettingsStore *settings = co_await opening;
+        const std::optional<QString> deviceId = settings->getString(key(SettingsKeys::deviceId));
+        const std::optional<QString> salt = settings->getString(key(SettingsKeys::masterSalt));
+        const std::optional<QString> hash = settings->getString(key(SettingsKeys::masterHash));
+        if (!deviceId || !salt || !hash)
+            throw AppError(texts->missingConfigData());
+
+        auto naming = deviceInfo.getOperatingSystem();
+        const QString os = co_await naming;
+        const OrderedJson record = ApiService::registrationRecord(
+            *deviceId, *salt, *hash, QStringLiteral("Dispositivo Principal (") + os + QLatin1Char(')'), os);
+        auto registering = api.registerDevice(token, record);
+        co_await registering;
+
+        // Only a token the service has accepted is kept, and never in the
+        // clear. Stored even when the screen has gone meanwhile: the service
+        // already counts this device as linked.
+        auto encrypting = crypto.encrypt(token, vaultKey);
+        const QString encrypted = co_await encrypting;
+        auto storing = settings->setString(key(SettingsKeys::apiToken), encrypted);
+        if (!co_await storing)
+            throw AppError(QStringLiteral("The API token could not be saved."));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!stillShown(self))
+        co_return;
+    if (failure) {
+        // The dialog stays open with the text as typed.
+        messageBar()->show(texts->cloudConnectErrorMessage(syncErrorText(failure)), MessageBar::Error);
+    } else {
+        setApiToken(token);
+        if (Dialog::stillShown(m_tokenDialog))
+            m_tokenDialog->done();
+        messageBar()->show(texts->cloudConnectSuccessMessage(), MessageBar::Success);
+    }
+    setConnecting(false);
 }
 
 // --- auto-lock dialog -------------------------------------------------------

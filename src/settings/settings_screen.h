@@ -3,6 +3,8 @@
 #include "app/screen.h"
 #include "crypto/crypto_service.h"
 #include "crypto/vault_key.h"
+#include "sync/api_service.h"
+#include "sync/device_info_service.h"
 #include "transfer/export_service.h"
 
 #include <QByteArray>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ApiTokenDialog;
 class BiometricService;
 class BiometricPasswordDialog;
 class Navigator;
@@ -34,7 +37,7 @@ class SettingsScreen : public Screen
     Q_PROPERTY(QString syncTokenSubtitle READ syncTokenSubtitle NOTIFY tokenChanged)
     Q_PROPERTY(QString autoLockSubtitle READ autoLockSubtitle NOTIFY autoLockMinutesChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged)
-    // Rows whose screens are not part of this build yet are shown disabled.
+    // Rows whose screens are not part of this build are shown disabled.
     Q_PROPERTY(bool isSyncTokenAvailable READ isSyncTokenAvailable CONSTANT)
     Q_PROPERTY(bool isImportAvailable READ isImportAvailable CONSTANT)
 public:
@@ -43,7 +46,9 @@ public:
     static inline const QString missingSetupDataText =
         QStringLiteral("No se encontraron datos de configuración locales.");
 
-    explicit SettingsScreen(VaultKey vaultKey, QObject *parent = nullptr);
+    // deviceInfo: where the operating system's name comes from.
+    explicit SettingsScreen(VaultKey vaultKey, DeviceInfoService deviceInfo = DeviceInfoService(),
+                            QObject *parent = nullptr);
     ~SettingsScreen() override;
     QUrl viewUrl() const override { return view("settings/SettingsScreenView.qml"); }
     void onShown() override;
@@ -78,6 +83,13 @@ public:
     QCoro::Task<> _checkBiometrics();
     QCoro::Task<> _loadAutoLockSetting();
     QCoro::Task<> _loadVersion();
+
+    // Device linking: the token dialog over this screen (not awaited), and
+    // the dialog's connect action, which registers this device under the
+    // token and only then stores the token, encrypted under the vault key.
+    // Reports its outcome itself; never throws.
+    void _showTokenDialog();
+    QCoro::Task<> _connectAndSaveToken(QString token);
 
     QCoro::Task<> _showAutoLockDialog();
     QCoro::Task<> _showCloseVaultConfirmationDialog();
@@ -125,6 +137,9 @@ private:
     QString m_versionText;
 
     CryptoService m_crypto;
+    ApiService m_api;
+    DeviceInfoService m_deviceInfo;
+    QPointer<ApiTokenDialog> m_tokenDialog;
     std::shared_ptr<BiometricService> m_biometrics;
     ExportService m_export;
 };

@@ -6,6 +6,7 @@ list(APPEND QUARNEL_SOURCES
   settings/export_warning_dialog.h
   settings/export_password_dialog.h settings/export_password_dialog.cpp
   settings/biometric_password_dialog.h settings/biometric_password_dialog.cpp
+  settings/api_token_dialog.h settings/api_token_dialog.cpp
   settings/settings_screen.h settings/settings_screen.cpp
 )
 list(APPEND QUARNEL_QML
@@ -16,4 +17,5 @@ list(APPEND QUARNEL_QML
   settings/ExportWarningDialogView.qml
   settings/ExportPasswordDialogView.qml
   settings/BiometricPasswordDialogView.qml
+  settings/ApiTokenDialogView.qml
 )

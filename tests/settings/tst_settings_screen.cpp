@@ -167,7 +167,7 @@ void TestSettingsScreen::loadsOnOpening()
     QCOMPARE(f.settings->apiToken(), withToken ? std::optional<QString>(QStringLiteral("tok-123")) : std::nullopt);
     QCOMPARE(f.settings->versionText(),
              QStringLiteral("Versión %1 (Build %2)").arg(QStringLiteral(QUARNEL_VERSION), QStringLiteral("1")));
-    QVERIFY(!f.settings->isSyncTokenAvailable());
+    QVERIFY(f.settings->isSyncTokenAvailable());
     QVERIFY(f.settings->isImportAvailable());
 }
 

@@ -1,0 +1,38 @@
+#include "settings/api_token_dialog.h"
+
+ApiTokenDialog::ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, QObject *parent)
+    : Dialog(parent)
+    , m_token(std::move(initialToken))
+    , m_connect(std::move(connect))
+    , m_connecting(connecting)
+{
+}
+
+void ApiTokenDialog::setToken(const QString &token)
+{
+    if (token == m_token || m_connecting)
+        return;
+    m_token = token;
+    emit tokenChanged();
+}
+
+void ApiTokenDialog::setConnecting(bool connecting)
+{
+    if (connecting == m_connecting)
+        return;
+    m_connecting = connecting;
+    emit isConnectingChanged();
+}
+
+void ApiTokenDialog::connectAndSave()
+{
+    if (m_connecting || !isShown())
+        return;
+    m_connect(m_token);
+}
+
+void ApiTokenDialog::cancel()
+{
+    if (!m_connecting)
+        done();
+}

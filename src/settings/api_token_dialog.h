@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/dialog.h"
+
+#include <QString>
+#include <functional>
+
+// Asks for the sync service's API token. The connect button hands the typed
+// text, exactly as typed, to the settings screen's linking, which closes the
+// dialog on success and leaves it open, with the text, on a failure. While
+// linking runs the field is read-only, cancel is off and a busy indicator
+// stands in for the connect button. A press outside closes it, as cancel.
+class ApiTokenDialog : public Dialog
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings screen")
+    Q_PROPERTY(QString token READ token WRITE setToken NOTIFY tokenChanged)
+    Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
+public:
+    using ConnectAction = std::function<void(const QString &token)>;
+
+    ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, QObject *parent = nullptr);
+    QUrl viewUrl() const override { return view("settings/ApiTokenDialogView.qml"); }
+
+    QString token() const { return m_token; }
+    void setToken(const QString &token);
+    bool isConnecting() const { return m_connecting; }
+    // Follows the settings screen's flag.
+    void setConnecting(bool connecting);
+
+    // Both ignored while linking runs.
+    Q_INVOKABLE void connectAndSave();
+    Q_INVOKABLE void cancel();
+
+signals:
+    void tokenChanged();
+    void isConnectingChanged();
+
+private:
+    QString m_token;
+    ConnectAction m_connect;
+    bool m_connecting;
+};
