@@ -4,6 +4,7 @@
 #include <QPromise>
 #include <QTimer>
 #include <QCoroFuture>
+#include <utility>
 
 Navigator::Navigator(QObject *parent)
     : QObject(parent)
@@ -62,11 +63,14 @@ Screen *Navigator::replace(Screen *current, std::unique_ptr<Screen> screen)
 Screen *Navigator::clearAndShow(std::unique_ptr<Screen> screen)
 {
     clearDialogs();
-    while (!m_screens.isEmpty())
-        detach(m_screens.takeLast());
+    const QList<Screen *> removed = std::exchange(m_screens, {});
     Screen *raw = adopt(std::move(screen));
     m_screens.append(raw);
     emit cleared(raw);
+    // Only now, once the views have let go of them: a view deleted after its
+    // screen would evaluate its bindings once more against nothing.
+    for (auto it = removed.crbegin(); it != removed.crend(); ++it)
+        detach(*it);
     emit stackChanged();
     raw->onShown();
     return raw;

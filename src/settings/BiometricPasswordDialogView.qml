@@ -11,13 +11,11 @@ AppDialog {
     title: AppLocalizations.confirmMasterPassword
 
     contentItem: ColumnLayout {
-        AppTextField {
+        AppPasswordField {
             id: passwordField
             objectName: "masterPasswordField"
             Layout.fillWidth: true
             label: AppLocalizations.masterPasswordLabel
-            echoMode: TextInput.Password
-            passwordCharacter: "•"
             focus: true
             text: popup.form ? popup.form.password : ""
             onTextEdited: popup.form.password = text

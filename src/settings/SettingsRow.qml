@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QuarnelVault
 
-// One settings row: icon, title and optional subtitle, optional trailing
+// One settings row: symbol, title and optional subtitle, optional trailing
 // item. Announced by its title; Space, Enter and Return press it.
 ItemDelegate {
     id: row
-    property string icon: ""
+    // A pictogram before the title (buttons already have an icon property).
+    property string symbol: ""
     property string title: ""
     property string subtitle: ""
     property color titleColor: palette.text
@@ -21,10 +23,19 @@ ItemDelegate {
     Keys.onReturnPressed: if (enabled) row.clicked()
     Keys.onEnterPressed: if (enabled) row.clicked()
 
+    FocusRing {
+        objectName: "focusRing"
+        ringRadius: 0
+        x: 3
+        y: 3
+        width: row.width - 6
+        height: row.height - 6
+    }
+
     contentItem: RowLayout {
         spacing: 16
         Label {
-            text: row.icon
+            text: row.symbol
             font.pixelSize: 20
             color: row.titleColor
             opacity: row.enabled ? 1 : 0.4

@@ -44,7 +44,7 @@ Page {
             SettingsRow {
                 id: lockRow
                 objectName: "lockRow"
-                icon: "🔒"
+                symbol: "🔒"
                 title: AppLocalizations.settingsLockApp
                 subtitle: AppLocalizations.settingsLockAppSubtitle
                 focus: true
@@ -53,7 +53,7 @@ Page {
             MenuSeparator { Layout.fillWidth: true }
             SettingsRow {
                 objectName: "manageCategoriesRow"
-                icon: "🗂️"
+                symbol: "🗂️"
                 title: AppLocalizations.settingsManageCategories
                 subtitle: AppLocalizations.settingsManageCategoriesSubtitle
                 onClicked: page.screen.openManageCategories()
@@ -61,7 +61,7 @@ Page {
             MenuSeparator { Layout.fillWidth: true }
             SettingsRow {
                 objectName: "syncTokenRow"
-                icon: "☁️"
+                symbol: "☁️"
                 title: AppLocalizations.settingsSyncToken
                 subtitle: page.screen ? page.screen.syncTokenSubtitle : ""
                 enabled: page.screen && page.screen.isSyncTokenAvailable
@@ -76,7 +76,7 @@ Page {
             MenuSeparator { Layout.fillWidth: true }
             SettingsRow {
                 objectName: "importRow"
-                icon: "📥"
+                symbol: "📥"
                 title: AppLocalizations.settingsImportFromCsv
                 subtitle: AppLocalizations.settingsImportFromCsvSubtitle
                 enabled: page.screen && page.screen.isImportAvailable
@@ -85,7 +85,7 @@ Page {
             MenuSeparator { Layout.fillWidth: true }
             SettingsRow {
                 objectName: "exportRow"
-                icon: "📤"
+                symbol: "📤"
                 title: AppLocalizations.settingsExportVault
                 subtitle: AppLocalizations.settingsExportVaultSubtitle
                 enabled: page.screen && !page.screen.isExporting
@@ -101,7 +101,7 @@ Page {
             MenuSeparator { Layout.fillWidth: true }
             SettingsRow {
                 objectName: "autoLockRow"
-                icon: "⏱️"
+                symbol: "⏱️"
                 title: AppLocalizations.settingsAutoLock
                 subtitle: page.screen ? page.screen.autoLockSubtitle : ""
                 onClicked: page.screen.showAutoLockDialog()
@@ -113,7 +113,7 @@ Page {
             SettingsRow {
                 id: biometricRow
                 objectName: "biometricRow"
-                icon: "👆"
+                symbol: "👆"
                 title: AppLocalizations.settingsBiometricUnlock
                 subtitle: AppLocalizations.settingsBiometricUnlockSubtitle
                 visible: page.screen ? page.screen.isBiometricSupported : false
@@ -150,7 +150,7 @@ Page {
             }
             SettingsRow {
                 objectName: "closeVaultRow"
-                icon: "⏏"
+                symbol: "⏏"
                 title: AppLocalizations.settingsCloseAndResetVault
                 titleColor: "#c62828"
                 titleBold: true

@@ -83,14 +83,17 @@ Page {
                 AppIconButton {
                     objectName: "renameButton"
                     text: "✏️"
-                    toolTipText: AppLocalizations.renameTooltip + " " + row.modelData.name
+                    toolTipText: AppLocalizations.renameTooltip
+                    // Every row has these two buttons: the name tells them apart.
+                    accessibleName: AppLocalizations.renameTooltip + " " + row.modelData.name
                     onClicked: page.screen.rename(row.index)
                 }
                 AppIconButton {
                     objectName: "deleteButton"
                     text: "🗑"
                     Material.foreground: "#c62828"
-                    toolTipText: AppLocalizations.deleteText + " " + row.modelData.name
+                    toolTipText: AppLocalizations.deleteText
+                    accessibleName: AppLocalizations.deleteText + " " + row.modelData.name
                     onClicked: page.screen.remove(row.index)
                 }
             }

@@ -13,7 +13,11 @@
 #include "app/my_app.h"
 #include "app/welcome_screen.h"
 #include "l10n/app_localizations.h"
+#include "settings/biometric_password_dialog.h"
+#include "settings/export_password_dialog.h"
+#include "settings/settings_screen.h"
 #include "vault/add_options_sheet.h"
+#include "vault/manage_categories_screen.h"
 #include "vault/password_details_dialog.h"
 #include "vault/password_form_dialog.h"
 
@@ -60,6 +64,7 @@ private slots:
 private:
     // Shows the named state; false when it did not come up.
     bool show(const QString &state);
+    bool showSettings(const QString &state);
     bool waitForItem(const char *objectName);
 
     VaultKey m_key = randomVaultKey();
@@ -139,6 +144,49 @@ bool TestScreenReaderNames::show(const QString &state)
         home->openDetails(0);
         return waitForItem("copyButton_notes");
     }
+    return showSettings(state);
+}
+
+bool TestScreenReaderNames::showSettings(const QString &state)
+{
+    Navigator &nav = *m_app->navigator();
+    if (state.startsWith(QLatin1String("categor"))) {
+        auto *categories = static_cast<ManageCategoriesScreen *>(
+            nav.push(std::make_unique<ManageCategoriesScreen>(m_key)));
+        if (!waitForItem("renameButton"))
+            return false;
+        if (state == QLatin1String("categories"))
+            return true;
+        if (state == QLatin1String("category rename")) {
+            categories->rename(0);
+            return waitForItem("categoryNameField");
+        }
+        categories->remove(0);
+        return waitForItem("confirmDeleteButton");
+    }
+    auto *settings = static_cast<SettingsScreen *>(nav.push(std::make_unique<SettingsScreen>(m_key)));
+    if (!waitForItem("closeVaultRow"))
+        return false;
+    if (state == QLatin1String("settings"))
+        return true;
+    if (state == QLatin1String("auto-lock")) {
+        settings->showAutoLockDialog();
+        return waitForItem("autoLockChoice10");
+    }
+    if (state == QLatin1String("close vault")) {
+        settings->showCloseVaultDialog();
+        return waitForItem("closeAndWipeButton");
+    }
+    // The two password prompts, each as its flow shows it.
+    if (state == QLatin1String("export password")) {
+        ExportPasswordDialog::CheckAction refuse = [](QString) -> QCoro::Task<bool> { co_return false; };
+        auto shown = nav.showDialog(std::make_unique<ExportPasswordDialog>(std::move(refuse)));
+        return waitForItem("confirmButton");
+    }
+    if (state == QLatin1String("biometric password")) {
+        auto shown = nav.showDialog(std::make_unique<BiometricPasswordDialog>([](BiometricPasswordDialog *) {}));
+        return waitForItem("enableButton");
+    }
     return false;
 }
 
@@ -184,6 +232,45 @@ void TestScreenReaderNames::namesOverTheBus_data()
                                          {"push button", copy + texts()->notesText()},
                                          {"push button", texts()->hideShowText()},
                                          {"push button", texts()->closeText()}};
+    // The rows are list items named by their titles (Qt's item delegates
+    // keep that role whatever the view asks).
+    QTest::newRow("settings") << "settings"
+                              << Expected{{"push button", texts()->goBackButton()},
+                                          {"list item", texts()->settingsLockApp()},
+                                          {"list item", texts()->settingsManageCategories()},
+                                          {"list item", texts()->settingsSyncToken()},
+                                          {"list item", texts()->settingsImportFromCsv()},
+                                          {"list item", texts()->settingsExportVault()},
+                                          {"list item", texts()->settingsAutoLock()},
+                                          {"list item", texts()->settingsCloseAndResetVault()}};
+    QTest::newRow("auto-lock") << "auto-lock"
+                               << Expected{{"push button", texts()->never()},
+                                           {"push button", texts()->oneMinute()},
+                                           {"push button", texts()->threeMinute()},
+                                           {"push button", texts()->fiveMinute()},
+                                           {"push button", texts()->tenMinute()}};
+    QTest::newRow("close vault") << "close vault"
+                                 << Expected{{"push button", texts()->cancelText()},
+                                             {"push button", texts()->dialogCloseAndWipeButton()}};
+    QTest::newRow("export password") << "export password"
+                                     << Expected{{"password text", texts()->masterPasswordLabel()},
+                                                 {"push button", "Cancelar"},
+                                                 {"push button", texts()->dialogConfirmButton()}};
+    QTest::newRow("biometric password") << "biometric password"
+                                        << Expected{{"password text", texts()->masterPasswordLabel()},
+                                                    {"push button", texts()->cancelText()},
+                                                    {"push button", texts()->dialogEnableButton()}};
+    QTest::newRow("categories") << "categories"
+                                << Expected{{"push button", texts()->goBackButton()},
+                                            {"push button", texts()->renameTooltip() + " Work"},
+                                            {"push button", texts()->deleteText() + " Work"}};
+    QTest::newRow("category rename") << "category rename"
+                                     << Expected{{"text", texts()->renameCategoryDialogTitle()},
+                                                 {"push button", texts()->cancelButton()},
+                                                 {"push button", texts()->save()}};
+    QTest::newRow("category delete") << "category delete"
+                                     << Expected{{"push button", texts()->cancelButton()},
+                                                 {"push button", texts()->deleteText()}};
 }
 
 void TestScreenReaderNames::namesOverTheBus()

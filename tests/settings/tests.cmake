@@ -7,3 +7,7 @@ quarnel_add_test(NAME tst_device_linking LIBS Qt6::QuickTest TIMEOUT 120
   SOURCES settings/tst_device_linking.cpp sync/http_endpoint.h sync/sync_test_support.h
           access/access_test_support.h support/sync_server_process.h)
 add_dependencies(tst_device_linking quarnel-sync-server)
+# The settings and category views in the real window, keyboard only.
+quarnel_add_test(NAME tst_settings_views
+  SOURCES settings/tst_settings_views.cpp app/app_window_driver.h app/view_checks.h access/access_test_support.h
+          access/fprintd_mock_bus.h vault/vault_test_support.h storage/database_test_support.h)
