@@ -11,6 +11,7 @@ list(APPEND QUARNEL_SOURCES
   storage/database_schema.h storage/database_schema.cpp
   storage/vault_records.h
   storage/vault_database.h storage/vault_database.cpp
+  storage/stored_password_reader.h storage/stored_password_reader.cpp
   storage/database_thread.h storage/database_thread.cpp
   storage/sync_changes.h storage/sync_changes.cpp
   storage/sync_merge.h storage/sync_merge.cpp

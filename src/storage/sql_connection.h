@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <optional>
 
+struct sqlite3;
+
 // One open SQLite connection with a cache of prepared statements. Lives and
 // is used on one thread only (the database thread). Every failure is thrown
 // as AppError carrying SQLite's own message.
@@ -46,6 +48,9 @@ public:
     void rollback() noexcept;
 
     QSqlDatabase &database() { return m_db; }
+    // SQLite's own handle of this connection, for the one hot read that
+    // bypasses the driver; never closed through it.
+    sqlite3 *nativeHandle() const;
 
 private:
     [[noreturn]] static void fail(const class QSqlError &error);

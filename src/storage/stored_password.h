@@ -23,3 +23,7 @@ struct StoredPassword
 
     bool isNull(Text text) const { return (nullTexts & (1u << text)) != 0; }
 };
+
+// Every member moves by a plain copy of its bytes, so a growing list of
+// 10,000 rows is moved by realloc rather than row by row.
+Q_DECLARE_TYPEINFO(StoredPassword, Q_RELOCATABLE_TYPE);

@@ -6,6 +6,7 @@
 #include "storage/app_paths.h"
 #include "storage/database_schema.h"
 #include "storage/sql_connection.h"
+#include "storage/stored_password_reader.h"
 #include "storage/timestamps.h"
 
 #include <QFile>
@@ -80,33 +81,7 @@ QList<PasswordRecord> VaultDatabase::getAllPasswords()
 
 QList<StoredPassword> VaultDatabase::listPasswords()
 {
-    // Named columns, so positions hold whatever the table's layout.
-    QSqlQuery &query = connection().exec(
-        QStringLiteral("SELECT id, uuid, category_id, site, username, password, notes, url, is_deleted, "
-                       "created_at, updated_at FROM passwords WHERE is_deleted = ?"),
-        {0});
-    QList<StoredPassword> rows;
-    while (query.next()) {
-        StoredPassword row;
-        row.id = query.value(0).toLongLong();
-        row.uuid = query.value(1);
-        row.categoryId = query.isNull(2) ? QVariant() : query.value(2);
-        for (int t = 0; t < StoredPassword::TextCount; ++t) {
-            if (query.isNull(3 + t))
-                row.nullTexts |= 1u << t;
-            else
-                row.texts[t] = query.value(3 + t).toString();
-        }
-        row.isDeleted = query.value(8);
-        row.createdAt = query.isNull(9) ? QVariant() : query.value(9);
-        row.updatedAt = query.isNull(10) ? QVariant() : query.value(10);
-        rows.append(std::move(row));
-    }
-    const QSqlError error = query.lastError();
-    query.finish(); // releases the read snapshot
-    if (error.isValid())
-        throw AppError(error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
-    return rows;
+    return readLivePasswords(connection().nativeHandle());
 }
 
 qint64 VaultDatabase::addCategory(const QString &name, const VaultKey &key)

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -140,8 +141,18 @@ DecryptedVault decryptVault(QList<StoredPassword> passwords, QList<CategoryRecor
         QtConcurrent::blockingMap(categories,
                                   [&key](CategoryRecord &category) { category = decryptCategoryEntry(std::move(category), key); });
 
-        std::stable_sort(result.entries.begin(), result.entries.end(),
-                         [](const VaultEntry &a, const VaultEntry &b) { return utf16Less(a.siteKey, b.siteKey); });
+        // Sorted as positions, then each entry moved once: sorting the
+        // entries themselves moved every one of them many times.
+        QList<qsizetype> order(count);
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [entries](qsizetype a, qsizetype b) {
+            return utf16Less(entries[a].siteKey, entries[b].siteKey);
+        });
+        QList<VaultEntry> sorted;
+        sorted.reserve(count);
+        for (const qsizetype i : std::as_const(order))
+            sorted.append(std::move(entries[i]));
+        result.entries = std::move(sorted);
 
         QList<std::pair<QString, qsizetype>> categoryKeys;
         categoryKeys.reserve(categories.size());

@@ -24,6 +24,7 @@ struct VaultEntry
     // The decrypted record, keyed by column name, as the screens use it.
     PasswordRecord record() const;
 };
+Q_DECLARE_TYPEINFO(VaultEntry, Q_RELOCATABLE_TYPE);
 
 // Every entry's lower-cased site and user name in one text, so that a search
 // is one pass over it rather than two searches per entry. Each part ends in

@@ -111,6 +111,7 @@ private slots:
     void categoryIdNullOrAbsentIsNull();
     void updatePasswordKeepsIdentity();
     void softDeleteHidesButKeepsRows();
+    void leanListingMatchesTheRecords();
     void sameCategoryNameTwice();
     void categoriesListedByStoredName();
     void unknownIdChangesNothing_data();
@@ -493,6 +494,55 @@ void TestDatabaseHelper::softDeleteHidesButKeepsRows()
     QCOMPARE(await(db().getAllCategories()).size(), 0);
     QCOMPARE(raw.value(QStringLiteral("SELECT is_deleted FROM categories WHERE id = ?"), {category}).toInt(), 1);
     QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM passwords WHERE category_id = ?"), {category}).toInt(), 2);
+}
+
+// The home list reads the lean form through SQLite directly; every value
+// must be what the record listing gives, in the same order and types.
+void TestDatabaseHelper::leanListingMatchesTheRecords()
+{
+    const qint64 category = await(db().addCategory(QStringLiteral("c"), m_key));
+    await(db().addPassword(entry(QStringLiteral("with category"), category), m_key));
+    const qint64 noUrl = await(db().addPassword(entry(QStringLiteral("no url")), m_key));
+    const qint64 gone = await(db().addPassword(entry(QStringLiteral("gone")), m_key));
+    const qint64 odd = await(db().addPassword(entry(QStringLiteral("odd values")), m_key));
+    await(db().deletePassword(gone));
+    {
+        RawDatabase raw;
+        raw.exec(QStringLiteral("UPDATE passwords SET url = NULL WHERE id = ?"), {noUrl});
+        // Rows a peer wrote: a category id stored as text, a non-ASCII note.
+        raw.exec(QStringLiteral("UPDATE passwords SET category_id = '7', notes = ? WHERE id = ?"),
+                 {QStringLiteral("ñ € 🔐"), odd});
+    }
+
+    const QList<PasswordRecord> records = await(db().getAllPasswords());
+    const QList<StoredPassword> lean = await(db().listPasswords());
+    QCOMPARE(lean.size(), 3);
+    QCOMPARE(lean.size(), records.size());
+    const char *texts[] = {"site", "username", "password", "notes", "url"};
+    for (qsizetype i = 0; i < lean.size(); ++i) {
+        const StoredPassword &row = lean[i];
+        const PasswordRecord &record = records[i];
+        QCOMPARE(QVariant(qlonglong(row.id)), record[QStringLiteral("id")]);
+        QCOMPARE(row.uuid.metaType(), record[QStringLiteral("uuid")].metaType());
+        QCOMPARE(row.uuid, record[QStringLiteral("uuid")]);
+        QCOMPARE(row.categoryId.metaType(), record[QStringLiteral("category_id")].metaType());
+        QCOMPARE(row.categoryId, record[QStringLiteral("category_id")]);
+        QCOMPARE(row.isDeleted.metaType(), record[QStringLiteral("is_deleted")].metaType());
+        QCOMPARE(row.isDeleted, record[QStringLiteral("is_deleted")]);
+        QCOMPARE(row.createdAt.metaType(), record[QStringLiteral("created_at")].metaType());
+        QCOMPARE(row.createdAt, record[QStringLiteral("created_at")]);
+        QCOMPARE(row.updatedAt.metaType(), record[QStringLiteral("updated_at")].metaType());
+        QCOMPARE(row.updatedAt, record[QStringLiteral("updated_at")]);
+        for (int t = 0; t < StoredPassword::TextCount; ++t) {
+            const QVariant expected = record[QLatin1String(texts[t])];
+            QCOMPARE(row.isNull(StoredPassword::Text(t)), expected.isNull());
+            if (!expected.isNull())
+                QCOMPARE(row.texts[t], expected.toString());
+        }
+    }
+    QVERIFY(lean[1].isNull(StoredPassword::Url));
+    QCOMPARE(lean[2].categoryId, QVariant(QStringLiteral("7")));
+    QCOMPARE(lean[2].texts[StoredPassword::Notes], QStringLiteral("ñ € 🔐"));
 }
 
 void TestDatabaseHelper::sameCategoryNameTwice()
