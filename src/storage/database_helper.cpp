@@ -120,6 +120,16 @@ QCoro::Task<void> DatabaseHelper::closeAndDeleteDatabase()
     }
 }
 
+QCoro::Task<void> DatabaseHelper::closeDatabase()
+{
+    auto done = m_thread->post([](VaultDatabase &db) { db.closeConnection(); });
+    try {
+        co_await done;
+    } catch (...) {
+        // As above: only a stopped thread lands here, and it has no connection.
+    }
+}
+
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getPasswordChangesSince(QString since)
 {
     auto records = m_thread->post(

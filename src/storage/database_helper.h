@@ -52,6 +52,9 @@ public:
     // -journal companions. Never throws; the next operation starts a new,
     // empty database.
     QCoro::Task<void> closeAndDeleteDatabase();
+    // Closes the connection and keeps the file; the next operation opens
+    // the file of the data directory as it is then.
+    QCoro::Task<void> closeDatabase();
 
     // Synchronization: rows changed after a mark (deleted ones included) and
     // the merge of the service's changes (see sync_merge.h for the rules).

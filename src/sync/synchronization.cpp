@@ -10,8 +10,29 @@
 #include <QCoroFuture>
 #include <nlohmann/json.hpp>
 
+namespace {
+
+int g_running = 0;
+
+// Counts a run for as long as its frame lives, whichever way it ends.
+struct RunningRun
+{
+    RunningRun() { ++g_running; }
+    ~RunningRun() { --g_running; }
+    RunningRun(const RunningRun &) = delete;
+    RunningRun &operator=(const RunningRun &) = delete;
+};
+
+} // namespace
+
+int runningSynchronizations()
+{
+    return g_running;
+}
+
 QCoro::Task<void> synchronizeVault(ApiService api, QString apiToken, QString deviceId)
 {
+    const RunningRun counted;
     auto opening = SettingsStore::getInstance();
     SettingsStore *settings = co_await opening;
     const QString mark = settings->getString(QLatin1String(SettingsKeys::lastSyncTimestamp))

@@ -12,3 +12,7 @@
 // that started it is gone. Throws what the client, the database or the
 // settings store throw; the mark is then left as it was.
 QCoro::Task<void> synchronizeVault(ApiService api, QString apiToken, QString deviceId);
+
+// How many runs have started and not yet ended (successfully or not). Tests
+// wait for none before they move the vault's files.
+int runningSynchronizations();

@@ -1,0 +1,353 @@
+// The sync client against the real quarnel-sync-server over HTTPS on
+// 127.0.0.1 (a throw-away CA trusted by this process only). Two machines,
+// each with its own data directory and machine identifier: a vault made on
+// A is linked from A's settings screen, restored on B from the welcome
+// screen's restore screen, edited on both, and both end with the same
+// entries; B wipes itself once the service revokes it.
+
+#include "access/access_test_support.h"
+#include "support/sync_server_process.h"
+#include "sync/sync_test_support.h"
+#include "vault/vault_test_support.h"
+
+#include "access/restore_screen.h"
+#include "app/message_bar.h"
+#include "app/welcome_screen.h"
+#include "l10n/app_localizations.h"
+#include "settings/api_token_dialog.h"
+#include "settings/settings_screen.h"
+#include "storage/settings_keys.h"
+#include "storage/settings_store.h"
+#include "sync/device_info_service.h"
+#include "sync/sync_base_url.h"
+#include "sync/synchronization.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString key(const char *name)
+{
+    return QLatin1String(name);
+}
+
+AppLocalizations *texts()
+{
+    return AppLocalizations::of();
+}
+
+// One machine: its own data directory and machine identifier.
+struct Machine
+{
+    QString dataHome;
+    QString machineIdPath;
+    QString deviceId;
+
+    static Machine make(const QTemporaryDir &dir, const QString &name)
+    {
+        Machine machine;
+        machine.dataHome = dir.filePath(name + QStringLiteral("-data"));
+        QDir().mkpath(machine.dataHome);
+        machine.machineIdPath = dir.filePath(name + QStringLiteral("-machine-id"));
+        QFile file(machine.machineIdPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(name.toLatin1().toHex() + "0000000000000000\n") <= 0)
+            qFatal("cannot write %s", qPrintable(machine.machineIdPath));
+        file.close();
+        machine.deviceId = await(DeviceInfoService(machine.machineIdPath).getDeviceIdentifier());
+        return machine;
+    }
+};
+
+// Moves the process onto another machine's files, once no run is between
+// reading and writing the current ones.
+bool useMachine(const Machine &machine)
+{
+    if (!QTest::qWaitFor([] { return runningSynchronizations() == 0; }, 30'000))
+        return false;
+    await(db().closeDatabase());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(machine.dataHome));
+    SettingsStore::resetInstanceForTests();
+    return true;
+}
+
+bool waitSynchronized()
+{
+    return QTest::qWaitFor([] { return runningSynchronizations() == 0; }, 30'000);
+}
+
+// The live entries of the current machine, decrypted, one line each, in
+// site order, with the name of their category.
+QStringList vaultContents(const VaultKey &vaultKey)
+{
+    QHash<qint64, QString> categoryNames;
+    for (const CategoryRecord &category : await(db().getAllCategories()))
+        categoryNames.insert(category.value("id").toLongLong(),
+                             CryptoService::decryptNow(category.value("name").toString(), vaultKey));
+    QStringList lines;
+    for (const PasswordRecord &entry : await(db().getAllPasswords())) {
+        QStringList fields;
+        for (const char *field : {"site", "username", "password", "notes", "url"}) {
+            const QVariant value = entry.value(QLatin1String(field));
+            fields << (value.isNull() ? QString() : CryptoService::decryptNow(value.toString(), vaultKey));
+        }
+        const QVariant category = entry.value("category_id");
+        fields << (category.isNull() ? QStringLiteral("-") : categoryNames.value(category.toLongLong(), "?"));
+        lines << fields.join(QLatin1Char('|'));
+    }
+    lines.sort();
+    return lines;
+}
+
+QStringList categoryNamesShown(const MyHomePage *home)
+{
+    QStringList names;
+    for (const CategoryRecord &category : home->categories())
+        names << category.value("name").toString();
+    return names;
+}
+
+qint64 idOfSite(const MyHomePage *home, const QString &site)
+{
+    for (const PasswordRecord &entry : home->shownEntries())
+        if (entry.value("site").toString() == site)
+            return entry.value("id").toLongLong();
+    return 0;
+}
+
+PasswordRecord entry(const QString &site, const QString &user, const QString &password, const QVariant &category = {},
+                     const QString &notes = {}, const QString &url = {})
+{
+    return {{"site", site}, {"username", user}, {"password", password}, {"notes", notes},
+            {"url", url}, {"category_id", category}};
+}
+
+int registrationsSeenBy(const SyncServerProcess &server)
+{
+    return int(server.log().count("path=/quarnelvault/api/device/register"));
+}
+
+} // namespace
+
+class TestSyncE2E : public QObject
+{
+    Q_OBJECT
+
+private:
+    SyncServerProcess m_server;
+    QTemporaryDir m_dir;
+    QString m_token;
+    AccessTest::Vault m_vault;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorText()));
+        m_token = m_server.createAccount(QStringLiteral("alice"));
+        QVERIFY(!m_token.isEmpty());
+        QSslConfiguration::setDefaultConfiguration(m_server.sslConfiguration());
+        setSyncBaseUrlForTests(m_server.baseUrl());
+        m_vault = AccessTest::Vault::derive(QStringLiteral("correct horse 🐴"));
+    }
+
+    void twoMachinesConvergeAndARevokedOneWipesItself();
+    void restoreFailuresStoreNothing_data();
+    void restoreFailuresStoreNothing();
+};
+
+void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
+{
+    const Machine a = Machine::make(m_dir, QStringLiteral("a"));
+    const Machine b = Machine::make(m_dir, QStringLiteral("b"));
+    const VaultKey &vaultKey = m_vault.key;
+
+    // Machine A: a vault with entries and a category, some edited.
+    QVERIFY(useMachine(a));
+    m_vault.store();
+    AccessTest::setString(SettingsKeys::deviceId, a.deviceId);
+    const qint64 work = addCategory(vaultKey, "Work");
+    const qint64 alpha = addEntry(vaultKey, {"alpha.example", "ann", "pw-a1", "note", "https://alpha", work});
+    addEntry(vaultKey, {"beta.example", "bob", "pw-b", "", "", {}});
+    QCOMPARE(await(db().updateCategory(work, "Work 💼", vaultKey)), 1);
+    QCOMPARE(await(db().updatePassword(alpha, entry("alpha.example", "ann", "pw-a2", work, "note", "https://alpha"), vaultKey)), 1);
+    {
+        // Linked from the settings screen's token row; back on the list, the
+        // reload synchronizes.
+        HomeFixture onA(vaultKey);
+        QVERIFY(onA.waitLoaded());
+        onA.home->openSettings();
+        auto *settings = onA.nav.top<SettingsScreen>();
+        QVERIFY(settings);
+        QVERIFY(QTest::qWaitFor([&] { return !settings->isTokenLoading(); }, 10'000));
+        settings->openApiTokenDialog();
+        ApiTokenDialog *dialog = onA.nav.topDialog<ApiTokenDialog>();
+        QVERIFY(dialog);
+        dialog->setToken(m_token);
+        dialog->connectAndSave();
+        QVERIFY(QTest::qWaitFor([&] { return !settings->isConnecting(); }, 30'000));
+        QCOMPARE(onA.bar().last().text, texts()->cloudConnectSuccessMessage());
+        settings->goBack();
+        QVERIFY(QTest::qWaitFor([] { return SettingsStore::instance().contains(key(SettingsKeys::lastSyncTimestamp)); },
+                                30'000));
+        QVERIFY(waitSynchronized());
+    }
+    const QStringList madeOnA = vaultContents(vaultKey);
+    QCOMPARE(madeOnA, QStringList({"alpha.example|ann|pw-a2|note|https://alpha|Work 💼", "beta.example|bob|pw-b|||-"}));
+
+    // Machine B: nothing but the token and the master password.
+    QVERIFY(useMachine(b));
+    Navigator nav;
+    nav.push(std::make_unique<WelcomeScreen>());
+    auto *restore = nav.push(std::make_unique<RestoreScreen>(DeviceInfoService(b.machineIdPath)));
+    restore->setToken(m_token);
+    restore->setPassword(QStringLiteral("wrong horse"));
+    const int registrations = registrationsSeenBy(m_server);
+    run(restore->_restoreAndSync());
+    QCOMPARE(nav.messageBar()->last().text,
+             texts()->restoreError(QStringLiteral("Exception: ") + texts()->errorIncorrectMasterPassword()));
+    QVERIFY(!restore->isRestoring());
+    // The service heard nothing of the failed attempt beyond the setup question.
+    QCOMPARE(registrationsSeenBy(m_server), registrations);
+    QVERIFY(!m_server.listDevices(QStringLiteral("alice")).contains(b.deviceId));
+    QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::masterSalt)));
+
+    restore->setPassword(m_vault.password);
+    run(restore->_restoreAndSync());
+    QPointer<MyHomePage> home = nav.top<MyHomePage>();
+    QVERIFY(home);
+    QCOMPARE(nav.screens().size(), 1);
+    const QString devices = m_server.listDevices(QStringLiteral("alice"));
+    QVERIFY2(devices.contains(b.deviceId) && devices.contains(texts()->restoredDeviceName("Linux")),
+             qPrintable(devices));
+    // The first load synchronizes from the beginning and brings A's entries.
+    const auto sites = [&] {
+        QStringList list;
+        for (const PasswordRecord &shown : home->shownEntries())
+            list << shown.value("site").toString();
+        return list;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return sites() == QStringList({"alpha.example", "beta.example"}); }, 30'000));
+    QCOMPARE(categoryNamesShown(home), QStringList{"Work 💼"});
+    QCOMPARE(home->shownEntries().first().value("password").toString(), "pw-a2");
+
+    // Edits on B: one added, one deleted, one changed.
+    run(home->_addPassword(entry("gamma.example", "gus", "pw-g")));
+    run(home->_deletePassword(idOfSite(home, "beta.example")));
+    run(home->_updatePassword(idOfSite(home, "alpha.example"),
+                              entry("alpha.example", "ann", "pw-a3", home->categories().first().value("id"), "note 2",
+                                    "https://alpha")));
+    QVERIFY(QTest::qWaitFor([&] { return sites() == QStringList({"alpha.example", "gamma.example"}); }, 30'000));
+    QVERIFY(waitSynchronized());
+
+    // Back on A: its list brings B's edits in, the deletion included; A
+    // adds a category and files gamma in it.
+    QVERIFY(useMachine(a));
+    {
+        HomeFixture onA(vaultKey);
+        QVERIFY(onA.waitLoaded());
+        QVERIFY(QTest::qWaitFor([&] { return onA.shownSites() == QStringList({"alpha.example", "gamma.example"}); },
+                                30'000));
+        QVERIFY(waitSynchronized());
+        run(onA.home->_addCategory("Home 🏠"));
+        QVERIFY(QTest::qWaitFor([&] { return categoryNamesShown(onA.home).contains("Home 🏠"); }, 30'000));
+        qint64 homeId = 0;
+        for (const CategoryRecord &category : onA.home->categories())
+            if (category.value("name") == "Home 🏠")
+                homeId = category.value("id").toLongLong();
+        run(onA.home->_updatePassword(idOfSite(onA.home, "gamma.example"),
+                                      entry("gamma.example", "gus", "pw-g", homeId)));
+        QVERIFY(waitSynchronized());
+    }
+    const QStringList onA = vaultContents(vaultKey);
+    QCOMPARE(onA, QStringList({"alpha.example|ann|pw-a3|note 2|https://alpha|Work 💼",
+                               "gamma.example|gus|pw-g|||Home 🏠"}));
+
+    // B synchronizes once more: both machines hold the same vault.
+    QVERIFY(useMachine(b));
+    run(home->_runSynchronization(false));
+    QCOMPARE(nav.messageBar()->last().text, QStringLiteral("Sincronización completada."));
+    QCOMPARE(vaultContents(vaultKey), onA);
+    QCOMPARE(categoryNamesShown(home), QStringList({"Home 🏠", "Work 💼"}));
+
+    // Revoked: B's next run wipes B and leaves the welcome screen alone.
+    QVERIFY(m_server.revokeDevice(QStringLiteral("alice"), b.deviceId));
+    run(home->_runSynchronization(true));
+    QVERIFY(QTest::qWaitFor([&] { return nav.top<WelcomeScreen>() != nullptr; }, 10'000));
+    QCOMPARE(nav.screens().size(), 1);
+    QVERIFY(home.isNull() || !home->isShown());
+    QCOMPARE(nav.messageBar()->last().kind, MessageBar::Warning);
+    QVERIFY(!QFile::exists(DatabaseHelper::databasePath()));
+    QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::apiToken)));
+    QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::isSetupComplete)));
+
+    // A, still linked, keeps its vault.
+    QVERIFY(useMachine(a));
+    QCOMPARE(vaultContents(vaultKey), onA);
+}
+
+void TestSyncE2E::restoreFailuresStoreNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("token refused (2001)") << "token"
+                                          << "🔒 Could not verify your identity. Please ensure your credentials "
+                                             "are correct and try again.";
+    QTest::newRow("server down") << "down" << "Connection refused";
+    QTest::newRow("certificate not trusted") << "tls" << "SSL handshake failed*";
+}
+
+void TestSyncE2E::restoreFailuresStoreNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const Machine c = Machine::make(m_dir, QStringLiteral("c-") + kind);
+    QVERIFY(useMachine(c));
+    QString token = m_token;
+    if (kind == "token")
+        token = QStringLiteral("not-a-token");
+    if (kind == "down") {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        setSyncBaseUrlForTests(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port)));
+    }
+    // A server of its own, whose certificate authority this process does
+    // not trust (the trusted one's connections may be kept alive).
+    SyncServerProcess untrusted;
+    if (kind == "tls") {
+        QVERIFY2(untrusted.start(), qPrintable(untrusted.errorText()));
+        setSyncBaseUrlForTests(untrusted.baseUrl());
+    }
+    const int registrations = registrationsSeenBy(m_server);
+
+    Navigator nav;
+    nav.push(std::make_unique<WelcomeScreen>());
+    auto *restore = nav.push(std::make_unique<RestoreScreen>(DeviceInfoService(c.machineIdPath)));
+    restore->setToken(token);
+    restore->setPassword(m_vault.password);
+    run(restore->_restoreAndSync());
+    setSyncBaseUrlForTests(m_server.baseUrl());
+
+    const QString shown = nav.messageBar()->last().text;
+    const QString expected = texts()->restoreError(reason);
+    QVERIFY2(reason.endsWith('*') ? shown.startsWith(expected.left(expected.indexOf('*'))) : shown == expected,
+             qPrintable(shown));
+    QVERIFY(!shown.contains(m_token));
+    QCOMPARE(nav.top<RestoreScreen>(), restore);
+    QVERIFY(!restore->isRestoring());
+    QCOMPARE(restore->token(), token); // kept for another try
+    QCOMPARE(registrationsSeenBy(m_server), registrations);
+    QVERIFY(!QFile::exists(SettingsStore::instance().filePath()));
+    QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::isSetupComplete)));
+}
+
+QTEST_MAIN(TestSyncE2E)
+#include "tst_sync_e2e.moc"
