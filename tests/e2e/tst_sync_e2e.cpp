@@ -64,7 +64,8 @@ struct Machine
 };
 
 // Moves the process onto another machine's files, once no run is between
-// reading and writing the current ones.
+// reading and writing the current ones. The caller closes the machine's
+// screens first, so that no load still on its way starts another run.
 bool useMachine(const Machine &machine)
 {
     if (!QTest::qWaitFor([] { return runningSynchronizations() == 0; }, 30'000))
@@ -201,48 +202,49 @@ void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
 
     // Machine B: nothing but the token and the master password.
     QVERIFY(useMachine(b));
-    Navigator nav;
-    nav.push(std::make_unique<WelcomeScreen>());
-    auto *restore = nav.push(std::make_unique<RestoreScreen>(DeviceInfoService(b.machineIdPath)));
-    restore->setToken(m_token);
-    restore->setPassword(QStringLiteral("wrong horse"));
-    const int registrations = registrationsSeenBy(m_server);
-    run(restore->_restoreAndSync());
-    QCOMPARE(nav.messageBar()->last().text,
-             texts()->restoreError(QStringLiteral("Exception: ") + texts()->errorIncorrectMasterPassword()));
-    QVERIFY(!restore->isRestoring());
-    // The service heard nothing of the failed attempt beyond the setup question.
-    QCOMPARE(registrationsSeenBy(m_server), registrations);
-    QVERIFY(!m_server.listDevices(QStringLiteral("alice")).contains(b.deviceId));
-    QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::masterSalt)));
+    {
+        Navigator nav;
+        nav.push(std::make_unique<WelcomeScreen>());
+        auto *restore = nav.push(std::make_unique<RestoreScreen>(DeviceInfoService(b.machineIdPath)));
+        restore->setToken(m_token);
+        restore->setPassword(QStringLiteral("wrong horse"));
+        const int registrations = registrationsSeenBy(m_server);
+        run(restore->_restoreAndSync());
+        QCOMPARE(nav.messageBar()->last().text,
+                 texts()->restoreError(QStringLiteral("Exception: ") + texts()->errorIncorrectMasterPassword()));
+        QVERIFY(!restore->isRestoring());
+        // The service heard nothing of the failed attempt beyond the setup question.
+        QCOMPARE(registrationsSeenBy(m_server), registrations);
+        QVERIFY(!m_server.listDevices(QStringLiteral("alice")).contains(b.deviceId));
+        QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::masterSalt)));
 
-    restore->setPassword(m_vault.password);
-    run(restore->_restoreAndSync());
-    QPointer<MyHomePage> home = nav.top<MyHomePage>();
-    QVERIFY(home);
-    QCOMPARE(nav.screens().size(), 1);
-    const QString devices = m_server.listDevices(QStringLiteral("alice"));
-    QVERIFY2(devices.contains(b.deviceId) && devices.contains(texts()->restoredDeviceName("Linux")),
-             qPrintable(devices));
-    // The first load synchronizes from the beginning and brings A's entries.
-    const auto sites = [&] {
-        QStringList list;
-        for (const PasswordRecord &shown : home->shownEntries())
-            list << shown.value("site").toString();
-        return list;
-    };
-    QVERIFY(QTest::qWaitFor([&] { return sites() == QStringList({"alpha.example", "beta.example"}); }, 30'000));
-    QCOMPARE(categoryNamesShown(home), QStringList{"Work 💼"});
-    QCOMPARE(home->shownEntries().first().value("password").toString(), "pw-a2");
+        restore->setPassword(m_vault.password);
+        run(restore->_restoreAndSync());
+        QPointer<MyHomePage> home = nav.top<MyHomePage>();
+        QVERIFY(home);
+        QCOMPARE(nav.screens().size(), 1);
+        const QString devices = m_server.listDevices(QStringLiteral("alice"));
+        QVERIFY2(devices.contains(b.deviceId) && devices.contains(texts()->restoredDeviceName("Linux")),
+                 qPrintable(devices));
+        // The first load synchronizes from the beginning and brings A's entries.
+        const auto sites = [&] {
+            QStringList list;
+            for (const PasswordRecord &shown : home->shownEntries())
+                list << shown.value("site").toString();
+            return list;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return sites() == QStringList({"alpha.example", "beta.example"}); }, 30'000));
+        QCOMPARE(categoryNamesShown(home), QStringList{"Work 💼"});
+        QCOMPARE(home->shownEntries().first().value("password").toString(), "pw-a2");
 
-    // Edits on B: one added, one deleted, one changed.
-    run(home->_addPassword(entry("gamma.example", "gus", "pw-g")));
-    run(home->_deletePassword(idOfSite(home, "beta.example")));
-    run(home->_updatePassword(idOfSite(home, "alpha.example"),
-                              entry("alpha.example", "ann", "pw-a3", home->categories().first().value("id"), "note 2",
-                                    "https://alpha")));
-    QVERIFY(QTest::qWaitFor([&] { return sites() == QStringList({"alpha.example", "gamma.example"}); }, 30'000));
-    QVERIFY(waitSynchronized());
+        // Edits on B: one added, one deleted, one changed.
+        run(home->_addPassword(entry("gamma.example", "gus", "pw-g")));
+        run(home->_deletePassword(idOfSite(home, "beta.example")));
+        run(home->_updatePassword(idOfSite(home, "alpha.example"),
+                                  entry("alpha.example", "ann", "pw-a3", home->categories().first().value("id"), "note 2",
+                                        "https://alpha")));
+        QVERIFY(QTest::qWaitFor([&] { return sites() == QStringList({"alpha.example", "gamma.example"}); }, 30'000));
+    } // B's screens go first: a load still on its way then starts no run
 
     // Back on A: its list brings B's edits in, the deletion included; A
     // adds a category and files gamma in it.
@@ -267,8 +269,13 @@ void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
     QCOMPARE(onA, QStringList({"alpha.example|ann|pw-a3|note 2|https://alpha|Work 💼",
                                "gamma.example|gus|pw-g|||Home 🏠"}));
 
-    // B synchronizes once more: both machines hold the same vault.
+    // B opens again and synchronizes once more: both machines hold the same
+    // vault.
     QVERIFY(useMachine(b));
+    Navigator nav;
+    QPointer<MyHomePage> home = nav.push(std::make_unique<MyHomePage>(vaultKey));
+    QVERIFY(QTest::qWaitFor([&] { return !home->isLoading(); }, 10'000));
+    QVERIFY(waitSynchronized());
     run(home->_runSynchronization(false));
     QCOMPARE(nav.messageBar()->last().text, QStringLiteral("Sincronización completada."));
     QCOMPARE(vaultContents(vaultKey), onA);
