@@ -3,19 +3,16 @@
 #include "app/process_hardening.h"
 #include "app/session_lock_watcher.h"
 #include "common/diagnostics.h"
-#include "l10n/app_localizations.h"
+#include "l10n/system_language.h"
 #include "storage/app_paths.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
@@ -39,13 +36,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quarnel-vault.svg")));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    // Our catalogue first, then Qt's own texts for its standard controls.
-    const QString language = AppLocalizations::resolveLanguage(QLocale::system().uiLanguages());
-    AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(language)));
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QGuiApplication::installTranslator(&qtTexts);
+    // The system's language now and whenever the system changes it.
+    SystemLanguage language;
 
     if (const std::optional<QString> linked = symlinkedDataFile()) {
         writeDiagnosticLine(symlinkRefusal(*linked));

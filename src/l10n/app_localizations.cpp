@@ -7,12 +7,13 @@
 #include "l10n/app_localizations_fr.h"
 #include "l10n/app_localizations_ja.h"
 #include "l10n/app_localizations_pt.h"
+#include "l10n/current_app_localizations.h"
 
 namespace {
 
-std::unique_ptr<AppLocalizations> &currentCatalogue()
+CurrentAppLocalizations &currentCatalogue()
 {
-    static std::unique_ptr<AppLocalizations> current;
+    static CurrentAppLocalizations current;
     return current;
 }
 
@@ -49,15 +50,12 @@ AppLocalizations::~AppLocalizations() = default;
 
 AppLocalizations *AppLocalizations::of()
 {
-    auto &current = currentCatalogue();
-    if (!current)
-        current = std::make_unique<AppLocalizationsEn>();
-    return current.get();
+    return &currentCatalogue();
 }
 
 void AppLocalizations::setCurrent(std::unique_ptr<AppLocalizations> catalogue)
 {
-    currentCatalogue() = std::move(catalogue);
+    currentCatalogue().use(std::move(catalogue));
 }
 
 QString AppLocalizations::resolveLanguage(const QStringList &preferredLocales)

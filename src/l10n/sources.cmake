@@ -6,4 +6,6 @@ list(APPEND QUARNEL_SOURCES
   l10n/app_localizations_fr.h l10n/app_localizations_fr.cpp
   l10n/app_localizations_ja.h l10n/app_localizations_ja.cpp
   l10n/app_localizations_pt.h l10n/app_localizations_pt.cpp
+  l10n/current_app_localizations.h l10n/current_app_localizations.cpp
+  l10n/system_language.h l10n/system_language.cpp
 )

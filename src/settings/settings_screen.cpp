@@ -61,6 +61,11 @@ SettingsScreen::SettingsScreen(VaultKey vaultKey, DeviceInfoService deviceInfo, 
     , m_deviceInfo(std::move(deviceInfo))
     , m_biometrics(std::make_shared<BiometricService>())
 {
+    // The subtitles are composed here: they follow the catalogue's language.
+    connect(AppLocalizations::of(), &AppLocalizations::languageChanged, this, [this] {
+        emit tokenChanged();
+        emit autoLockMinutesChanged();
+    });
 }
 
 SettingsScreen::~SettingsScreen() = default;

@@ -6,7 +6,9 @@ import QuarnelVault
 
 // Idle: the expected columns and the file button. Importing: a busy
 // indicator, the file's name and the row counter. Finished: the outcome,
-// the problems in a scrolling card, and the two ways on.
+// the problems in a scrolling card, and the two ways on. Texts composed by a
+// catalogue function also read AppLocalizations.localeName, so they are
+// composed again when the language changes.
 Page {
     id: page
     required property ImportScreen screen
@@ -92,7 +94,7 @@ Page {
         Label {
             objectName: "importingText"
             Layout.fillWidth: true
-            text: page.screen ? AppLocalizations.importingFromFile(page.screen.displayName) : ""
+            text: page.screen && AppLocalizations.localeName ? AppLocalizations.importingFromFile(page.screen.displayName) : ""
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -100,7 +102,7 @@ Page {
             objectName: "importProgressText"
             Layout.fillWidth: true
             visible: page.screen ? page.screen.rowsTotal > 0 : false
-            text: page.screen ? AppLocalizations.importProgress(page.screen.rowsDone, page.screen.rowsTotal) : ""
+            text: page.screen && AppLocalizations.localeName ? AppLocalizations.importProgress(page.screen.rowsDone, page.screen.rowsTotal) : ""
             horizontalAlignment: Text.AlignHCenter
         }
         ProgressBar {
@@ -110,7 +112,7 @@ Page {
             from: 0
             to: page.screen ? Math.max(1, page.screen.rowsTotal) : 1
             value: page.screen ? page.screen.rowsDone : 0
-            Accessible.name: page.screen ? AppLocalizations.importProgress(page.screen.rowsDone, page.screen.rowsTotal) : ""
+            Accessible.name: page.screen && AppLocalizations.localeName ? AppLocalizations.importProgress(page.screen.rowsDone, page.screen.rowsTotal) : ""
         }
     }
 
@@ -178,7 +180,7 @@ Page {
         Label {
             objectName: "summaryText"
             Layout.fillWidth: true
-            text: page.screen ? AppLocalizations.importSuccessSummary(page.screen.importedCount, page.screen.totalRows) : ""
+            text: page.screen && AppLocalizations.localeName ? AppLocalizations.importSuccessSummary(page.screen.importedCount, page.screen.totalRows) : ""
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

@@ -85,6 +85,9 @@ MyHomePage::MyHomePage(VaultKey vaultKey, QObject *parent)
     , m_entries(std::make_shared<const QList<VaultEntry>>())
     , m_model(new PasswordListModel(this))
 {
+    // The count line and the empty text are composed here: they follow the
+    // catalogue's language.
+    connect(AppLocalizations::of(), &AppLocalizations::languageChanged, this, &MyHomePage::entriesChanged);
 }
 
 MyHomePage::~MyHomePage() = default;

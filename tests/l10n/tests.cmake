@@ -1,1 +1,5 @@
 quarnel_add_test(NAME tst_app_localizations SOURCES l10n/tst_app_localizations.cpp)
+# The shown texts follow the system's language while the program runs.
+quarnel_add_test(NAME tst_language_follows_system
+  SOURCES l10n/tst_language_follows_system.cpp app/app_window_driver.h app/view_checks.h
+          storage/database_test_support.h)

@@ -81,6 +81,8 @@ QList<Entry> allEntries(AppLocalizations *texts)
     const QMetaObject &meta = AppLocalizations::staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
+        if (property.name() == QByteArrayView("localeName"))
+            continue; // the language's code, not a text
         entries.append({QString::fromLatin1(property.name()), property.read(texts).toString(), {}});
     }
     const int sampleNumbers[] = {4711, 802};
@@ -148,17 +150,27 @@ void TestAppLocalizations::initTestCase()
 
 void TestAppLocalizations::currentCatalogue()
 {
-    QCOMPARE(AppLocalizations::of()->localeName(), QStringLiteral("en"));
-    QPointer<AppLocalizations> english = AppLocalizations::of();
+    // One catalogue for the whole run: it changes language in place and says
+    // so once per change, so whoever holds it or binds to it follows.
+    AppLocalizations *current = AppLocalizations::of();
+    QCOMPARE(current->localeName(), QStringLiteral("en"));
+    QSignalSpy changed(current, &AppLocalizations::languageChanged);
 
     AppLocalizations::setCurrent(catalogue(QStringLiteral("es")));
-    QCOMPARE(AppLocalizations::of()->localeName(), QStringLiteral("es"));
-    QCOMPARE(AppLocalizations::of()->cancelText(), QStringLiteral("Cancelar"));
-    QVERIFY(english.isNull());
+    QCOMPARE(AppLocalizations::of(), current);
+    QCOMPARE(current->localeName(), QStringLiteral("es"));
+    QCOMPARE(current->cancelText(), QStringLiteral("Cancelar"));
+    QCOMPARE(current->settingsAutoLockSubtitleAfter(1), QStringLiteral("Después de 1 minuto ⏱️"));
+    QCOMPARE(current->property("settingsLockApp").toString(), QStringLiteral("Bloquear Aplicación 🔒"));
+    QCOMPARE(changed.count(), 1);
+
+    AppLocalizations::setCurrent(catalogue(QStringLiteral("es")));
+    QCOMPARE(changed.count(), 1);
 
     AppLocalizations::setCurrent(nullptr);
-    QVERIFY(AppLocalizations::of());
-    QCOMPARE(AppLocalizations::of()->cancelText(), QStringLiteral("Cancel"));
+    QCOMPARE(AppLocalizations::of(), current);
+    QCOMPARE(current->cancelText(), QStringLiteral("Cancel"));
+    QCOMPARE(changed.count(), 2);
 }
 
 void TestAppLocalizations::everyLanguageHasEveryKeyInEnglishForm_data()
