@@ -53,12 +53,11 @@ Page {
                 onTextChanged: if (page.screen) page.screen.token = text
             }
 
-            AppTextField {
+            AppPasswordField {
                 id: passwordField
                 objectName: "masterPasswordField"
                 Layout.fillWidth: true
                 label: AppLocalizations.masterPasswordLabel
-                echoMode: TextInput.Password
                 passwordCharacter: "•"
                 readOnly: page.busy
                 text: page.screen ? page.screen.password : ""

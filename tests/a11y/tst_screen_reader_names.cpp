@@ -8,6 +8,7 @@
 #include "vault/vault_test_support.h"
 
 #include "access/login_screen.h"
+#include "access/restore_screen.h"
 #include "access/setup_screen.h"
 #include "app/app_window.h"
 #include "app/my_app.h"
@@ -123,6 +124,10 @@ bool TestScreenReaderNames::show(const QString &state)
         nav.clearAndShow(std::make_unique<LoginScreen>());
         return waitForItem("unlockButton");
     }
+    if (state == QLatin1String("restore")) {
+        nav.push(std::make_unique<RestoreScreen>());
+        return waitForItem("masterPasswordField");
+    }
 
     const qint64 work = addCategory(m_key, QStringLiteral("Work"));
     addEntry(m_key, {QStringLiteral("Mail"), QStringLiteral("me@example.com"), QStringLiteral("secret"),
@@ -206,6 +211,9 @@ void TestScreenReaderNames::namesOverTheBus_data()
     QTest::newRow("unlock") << "unlock"
                             << Expected{{"password text", texts()->masterPasswordLabel()},
                                         {"push button", texts()->unlockButton()}};
+    QTest::newRow("restore") << "restore"
+                             << Expected{{"text", texts()->apiTokenLabel()},
+                                         {"password text", texts()->masterPasswordLabel()}};
     QTest::newRow("home") << "home"
                           << Expected{{"text", texts()->searchBySiteHint()},
                                       {"push button", texts()->categoryFilterAll()},
