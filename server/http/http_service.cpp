@@ -1,5 +1,6 @@
 #include "http/http_service.h"
 
+#include "http/accept_encoding.h"
 #include "http/api_error.h"
 #include "http/request_auth.h"
 #include "security/server_key.h"
@@ -110,8 +111,15 @@ void HttpService::routes()
     const bool proxy = m_options.behindProxy;
     const Micros windowUs = Micros(m_options.timestampWindowSeconds) * 1000000;
 
-    server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
+    server.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
         AccessLog::requestStarted();
+        // The library hands handlers a const view of the request it owns
+        // (a local of its connection loop); the coding it will choose is
+        // read from this header when the reply is written.
+        auto &headers = const_cast<httplib::Request &>(req).headers;
+        const auto [from, to] = headers.equal_range("Accept-Encoding");
+        for (auto it = from; it != to; ++it)
+            it->second = acceptEncodingWithoutBrotli(it->second);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_logger([this, proxy](const httplib::Request &req, const httplib::Response &res) {

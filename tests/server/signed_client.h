@@ -26,6 +26,7 @@ struct HttpReply
     QByteArray body;
     QByteArray contentType;
     QByteArray retryAfter;
+    QByteArray contentEncoding;
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
     int errorCode() const { return json().value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toInt(); }
 };
@@ -64,6 +65,7 @@ struct SignedPost
     bool sendToken = true;
     bool sendDevice = true;
     bool sendTimestamp = true;
+    QList<std::pair<QByteArray, QByteArray>> extraHeaders;
 };
 
 class SignedClient
@@ -86,6 +88,8 @@ public:
             request.setRawHeader("X-Request-Timestamp", post.timestamp.toUtf8());
         request.setRawHeader("X-Request-Signature",
                              post.signature.value_or(signBody(post.token, post.timestamp, post.body)));
+        for (const auto &[name, value] : post.extraHeaders)
+            request.setRawHeader(name, value);
         return m_manager.post(request, post.body);
     }
 
@@ -102,6 +106,7 @@ public:
         out.body = reply->readAll();
         out.contentType = reply->rawHeader("Content-Type");
         out.retryAfter = reply->rawHeader("Retry-After");
+        out.contentEncoding = reply->rawHeader("Content-Encoding");
         reply->deleteLater();
         return out;
     }

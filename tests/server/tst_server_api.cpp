@@ -131,6 +131,32 @@ private slots:
                     .hasMatch());
     }
 
+    // Brotli as the library does it (its slowest quality) takes seconds for
+    // a large reply; gzip is offered whenever the client takes it.
+    void replyCodings_data()
+    {
+        QTest::addColumn<QByteArray>("accepted");
+        QTest::addColumn<QByteArray>("coding");
+        QTest::newRow("brotli only") << QByteArray("br") << QByteArray();
+        QTest::newRow("Qt's default") << QByteArray("gzip, deflate, br") << QByteArray("gzip");
+        QTest::newRow("brotli preferred") << QByteArray("BR;q=1.0, gzip;q=0.5") << QByteArray("gzip");
+        QTest::newRow("none") << QByteArray("identity") << QByteArray();
+    }
+
+    void replyCodings()
+    {
+        QFETCH(QByteArray, accepted);
+        QFETCH(QByteArray, coding);
+        // Qt leaves a reply as sent when the request names its own codings.
+        SignedPost post(syncPath, SignedClient::syncBody(QStringLiteral("1970-01-01T00:00:00.000Z")), m_token, deviceA);
+        post.extraHeaders = {{"Accept-Encoding", accepted}};
+        const HttpReply reply = m_client.post(post);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.contentEncoding, coding);
+        if (coding.isEmpty())
+            QVERIFY2(reply.json().contains(QStringLiteral("new_sync_timestamp")), reply.body.constData());
+    }
+
     void refusedRequests_data()
     {
         QTest::addColumn<QString>("token");     // valid | unknown | none
