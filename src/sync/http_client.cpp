@@ -19,6 +19,10 @@ QByteArray HttpReply::header(const QByteArray &name) const
 
 namespace {
 
+constexpr qint64 readBufferBytes = 256 * 1024;
+// A length the server announces is only a hint; memory is promised up to here.
+constexpr qint64 maxReservedBytes = 64 * 1024 * 1024;
+
 QNetworkAccessManager &manager()
 {
     static QPointer<QNetworkAccessManager> instance;
@@ -51,6 +55,11 @@ QNetworkRequest requestFor(const QUrl &url, const HttpClient::Headers &headers)
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
+    // Replies come uncompressed: Qt inflates a compressed body on the thread
+    // that reads it, the UI thread, which for a large sync reply is a
+    // visible stall; and most of a reply is base64 ciphertext, which
+    // compression shrinks by only about a quarter.
+    request.setRawHeader("Accept-Encoding", "identity");
     return request;
 }
 
@@ -58,6 +67,18 @@ QCoro::Task<HttpReply> finish(QNetworkReply *sent, QString secret)
 {
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         sent, [](QNetworkReply *r) { r->deleteLater(); });
+    // The body is taken as it arrives, in pieces no larger than the read
+    // buffer, into room reserved from its announced length: read in one go
+    // at the end, a reply of megabytes is one long copy on the UI thread.
+    reply->setReadBufferSize(readBufferBytes);
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), [received = reply.get(), body] {
+        if (body->isEmpty()) {
+            const qint64 announced = received->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            body->reserve(qBound<qint64>(0, announced, maxReservedBytes));
+        }
+        body->append(received->readAll());
+    });
     if (!reply->isFinished()) {
         auto finishing = qCoro(reply.get()).waitForFinished();
         co_await finishing;
@@ -71,7 +92,8 @@ QCoro::Task<HttpReply> finish(QNetworkReply *sent, QString secret)
     result.status = status.toInt();
     for (const auto &pair : reply->rawHeaderPairs())
         result.headers.append(pair);
-    result.body = reply->readAll();
+    body->append(reply->readAll());
+    result.body = std::move(*body);
     co_return result;
 }
 

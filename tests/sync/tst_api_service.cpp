@@ -55,6 +55,7 @@ private slots:
     void replyCheck();
     void syncReplies_data();
     void syncReplies();
+    void largeReplyArrivesWhole();
     void setupInfoMustBeAnObject();
     void addressOfAPath_data();
     void addressOfAPath();
@@ -291,6 +292,35 @@ void TestApiService::syncReplies()
     } else {
         QVERIFY2(outcome.startsWith(failure), qPrintable(outcome));
     }
+}
+
+// A reply many times the client's read buffer is taken piece by piece as
+// it arrives; every piece must end up in the body, in order.
+void TestApiService::largeReplyArrivesWhole()
+{
+    constexpr int records = 20000;
+    QByteArray body = R"({"new_sync_timestamp":"2025-01-01T00:00:00.000Z","password_changes":[)";
+    for (int i = 0; i < records; ++i) {
+        if (i > 0)
+            body += ',';
+        body += R"({"uuid":"u)" + QByteArray::number(i) + R"(","site":")" + QByteArray(100, char('a' + i % 26)) + R"("})";
+    }
+    body += R"(],"category_changes":[]})";
+    QVERIFY(body.size() > 2 * 1024 * 1024);
+
+    HttpEndpoint endpoint;
+    endpoint.setReply(200, "application/json", body);
+    ApiService api(endpoint.baseUrl());
+    std::optional<SyncResponse> response;
+    QCOMPARE(failureOf(api.runSync(QStringLiteral("t"), deviceId, OrderedJson::object()), &response), QString());
+    QCOMPARE(response->passwordChanges.size(), records);
+    for (int i = 0; i < records; ++i) {
+        const QVariantMap &record = response->passwordChanges.at(i);
+        QCOMPARE(record.value(QStringLiteral("uuid")).toString(), QStringLiteral("u%1").arg(i));
+        QCOMPARE(record.value(QStringLiteral("site")).toString(), QString(100, QLatin1Char(char('a' + i % 26))));
+    }
+    // Asked uncompressed: Qt would inflate a compressed reply on this thread.
+    QCOMPARE(endpoint.requests().value(0).header("Accept-Encoding"), "identity");
 }
 
 void TestApiService::setupInfoMustBeAnObject()
