@@ -147,7 +147,10 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getCategoryChangesSince(QString 
 QCoro::Task<void> DatabaseHelper::applyServerChanges(QList<QVariantMap> categoryChanges,
                                                      QList<QVariantMap> passwordChanges)
 {
-    auto done = m_thread->post([categoryChanges, passwordChanges](VaultDatabase &db) {
+    // Moved, so the last reference to the records goes with the job on the
+    // database thread: freeing thousands of maps is not the UI thread's work.
+    auto done = m_thread->post([categoryChanges = std::move(categoryChanges),
+                                passwordChanges = std::move(passwordChanges)](VaultDatabase &db) {
         mergeServerChanges(db.connection(), categoryChanges, passwordChanges);
     });
     co_await done;

@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 #include <nlohmann/json.hpp>
+#include <memory>
 
 namespace {
 
@@ -41,13 +42,20 @@ QCoro::Task<void> synchronizeVault(ApiService api, QString apiToken, QString dev
     // Both queries are queued at once; the database thread answers them in turn.
     auto collectingPasswords = DatabaseHelper::instance().getPasswordChangesSince(mark);
     auto collectingCategories = DatabaseHelper::instance().getCategoryChangesSince(mark);
-    const QList<QVariantMap> passwordChanges = co_await collectingPasswords;
-    const QList<QVariantMap> categoryChanges = co_await collectingCategories;
+    QList<QVariantMap> passwordChanges = co_await collectingPasswords;
+    QList<QVariantMap> categoryChanges = co_await collectingCategories;
 
-    auto building = QtConcurrent::run([mark, passwordChanges, categoryChanges]() {
-        return buildSyncPayload(mark, passwordChanges, categoryChanges);
-    });
-    OrderedJson payload = co_await building;
+    // Built on the pool, and the records handed over whole, so they are also
+    // freed there; the payload comes back behind a pointer, as a future hands
+    // out copies of its result and a copy of thousands of records is a stall.
+    auto building = QtConcurrent::run(
+        [mark, passwordChanges = std::move(passwordChanges), categoryChanges = std::move(categoryChanges)]() mutable {
+            auto built = std::make_shared<OrderedJson>(buildSyncPayload(mark, passwordChanges, categoryChanges));
+            passwordChanges = {};
+            categoryChanges = {};
+            return built;
+        });
+    OrderedJson payload = std::move(*co_await building);
 
     auto exchanging = api.runSync(std::move(apiToken), std::move(deviceId), std::move(payload));
     SyncResponse response = co_await exchanging;
