@@ -1,10 +1,14 @@
 #include "sync/http_client.h"
 
+#include "sync/gzip_body.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <memory>
 
@@ -22,6 +26,9 @@ namespace {
 constexpr qint64 readBufferBytes = 256 * 1024;
 // A length the server announces is only a hint; memory is promised up to here.
 constexpr qint64 maxReservedBytes = 64 * 1024 * 1024;
+// Well above any reply the service sends (a merge takes at most 64 MiB of
+// text), far below what would exhaust memory.
+constexpr qsizetype maxInflatedBytes = 256 * 1024 * 1024;
 
 QNetworkAccessManager &manager()
 {
@@ -55,11 +62,10 @@ QNetworkRequest requestFor(const QUrl &url, const HttpClient::Headers &headers)
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    // Replies come uncompressed: Qt inflates a compressed body on the thread
-    // that reads it, the UI thread, which for a large sync reply is a
-    // visible stall; and most of a reply is base64 ciphertext, which
-    // compression shrinks by only about a quarter.
-    request.setRawHeader("Accept-Encoding", "identity");
+    // Named by us, so Qt leaves the body as sent: Qt would inflate it on the
+    // thread that reads it, the UI thread, a visible stall for a large sync
+    // reply. It is inflated on the pool instead (gzip about halves a reply).
+    request.setRawHeader("Accept-Encoding", "gzip");
     return request;
 }
 
@@ -90,10 +96,29 @@ QCoro::Task<HttpReply> finish(QNetworkReply *sent, QString secret)
         throw NetworkError(redacted(reply->errorString(), secret));
     HttpReply result;
     result.status = status.toInt();
-    for (const auto &pair : reply->rawHeaderPairs())
-        result.headers.append(pair);
+    QByteArray coding;
+    for (const auto &pair : reply->rawHeaderPairs()) {
+        // The body handed on is the decoded one, so its coding goes too.
+        if (pair.first.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+            coding = pair.second.trimmed().toLower();
+        else
+            result.headers.append(pair);
+    }
     body->append(reply->readAll());
-    result.body = std::move(*body);
+    if (coding.isEmpty() || coding == "identity") {
+        result.body = std::move(*body);
+        co_return result;
+    }
+    if (coding != "gzip")
+        throw NetworkError(QStringLiteral("The reply is coded as \"%1\", which was not asked for.")
+                               .arg(QString::fromLatin1(coding)));
+    auto inflating = QtConcurrent::run([compressed = std::move(*body)]() {
+        return inflateGzipBody(compressed, maxInflatedBytes);
+    });
+    InflatedBody inflated = co_await inflating;
+    if (!inflated.bytes)
+        throw NetworkError(inflated.error);
+    result.body = std::move(*inflated.bytes);
     co_return result;
 }
 

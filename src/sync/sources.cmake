@@ -4,6 +4,7 @@ list(APPEND QUARNEL_SOURCES
   sync/api_exception.h
   sync/sync_error_text.h sync/sync_error_text.cpp
   sync/ordered_json.h sync/ordered_json.cpp
+  sync/gzip_body.h sync/gzip_body.cpp
   sync/http_client.h sync/http_client.cpp
   sync/sync_response.h sync/sync_response.cpp
   sync/api_service.h sync/api_service.cpp

@@ -63,13 +63,14 @@ public:
     QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
 
     // The reply to every request whose path has no reply of its own.
-    void setReply(int status, const QByteArray &contentType, const QByteArray &body)
+    void setReply(int status, const QByteArray &contentType, const QByteArray &body,
+                  const QByteArray &contentEncoding = {})
     {
-        m_default = {status, contentType, body};
+        m_default = {status, contentType, body, contentEncoding};
     }
     void setReplyFor(const QByteArray &path, int status, const QByteArray &contentType, const QByteArray &body)
     {
-        m_byPath.insert(path, {status, contentType, body});
+        m_byPath.insert(path, {status, contentType, body, {}});
     }
 
     // While held, requests are recorded but not answered (a gate for tests
@@ -137,6 +138,8 @@ private:
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\n";
         if (!r.contentType.isEmpty())
             reply += "Content-Type: " + r.contentType + "\r\n";
+        if (!r.contentEncoding.isEmpty())
+            reply += "Content-Encoding: " + r.contentEncoding + "\r\n";
         reply += "Content-Length: " + QByteArray::number(r.status == 204 ? 0 : r.body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n";
         if (r.status != 204)
@@ -150,6 +153,7 @@ private:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body = "{}";
+        QByteArray contentEncoding;
     };
 
     QTcpServer m_server;

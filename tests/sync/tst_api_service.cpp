@@ -2,6 +2,7 @@
 #include "sync_test_support.h"
 
 #include "sync/api_service.h"
+#include "sync/gzip_body.h"
 #include "sync/sync_response.h"
 
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 namespace {
 
@@ -40,6 +42,23 @@ QByteArray utf16(const QString &text)
     return encoder.encode(text);
 }
 
+QByteArray gzipped(const QByteArray &plain)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("deflateInit2 failed");
+    QByteArray out(int(deflateBound(&stream, uLong(plain.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("deflate failed");
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 class TestApiService : public QObject
@@ -56,6 +75,9 @@ private slots:
     void syncReplies_data();
     void syncReplies();
     void largeReplyArrivesWhole();
+    void codedReplies_data();
+    void codedReplies();
+    void inflationStopsAtItsLimit();
     void setupInfoMustBeAnObject();
     void addressOfAPath_data();
     void addressOfAPath();
@@ -319,8 +341,63 @@ void TestApiService::largeReplyArrivesWhole()
         QCOMPARE(record.value(QStringLiteral("uuid")).toString(), QStringLiteral("u%1").arg(i));
         QCOMPARE(record.value(QStringLiteral("site")).toString(), QString(100, QLatin1Char(char('a' + i % 26))));
     }
-    // Asked uncompressed: Qt would inflate a compressed reply on this thread.
-    QCOMPARE(endpoint.requests().value(0).header("Accept-Encoding"), "identity");
+    // Asked by name, so Qt hands the body over as sent and it is inflated
+    // off this thread.
+    QCOMPARE(endpoint.requests().value(0).header("Accept-Encoding"), "gzip");
+}
+
+void TestApiService::codedReplies_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("failure");
+
+    const QByteArray json = R"({"new_sync_timestamp":"m","password_changes":[{"uuid":"ü-1"}]})";
+    const QByteArray packed = gzipped(json);
+    QByteArray damaged = packed;
+    damaged[packed.size() / 2] = char(damaged.at(packed.size() / 2) ^ 0x5a);
+    QTest::newRow("gzip") << QByteArray("gzip") << packed << QString();
+    QTest::newRow("gzip, in capitals") << QByteArray("GZIP") << packed << QString();
+    QTest::newRow("identity") << QByteArray("identity") << json << QString();
+    QTest::newRow("damaged") << QByteArray("gzip") << damaged << "network: The reply's gzip coding is damaged.";
+    QTest::newRow("cut short") << QByteArray("gzip") << packed.left(packed.size() - 6)
+                               << "network: The reply's gzip coding ends early.";
+    QTest::newRow("bytes after the end") << QByteArray("gzip") << packed + "{}"
+                                         << "network: The reply has bytes after its gzip coding.";
+    QTest::newRow("not gzip at all") << QByteArray("gzip") << json << "network: The reply's gzip coding is damaged.";
+    QTest::newRow("a coding not asked for") << QByteArray("br") << json
+                                            << "network: The reply is coded as \"br\", which was not asked for.";
+}
+
+void TestApiService::codedReplies()
+{
+    QFETCH(QByteArray, coding);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+
+    HttpEndpoint endpoint;
+    endpoint.setReply(200, "application/json", body, coding);
+    ApiService api(endpoint.baseUrl());
+    std::optional<SyncResponse> response;
+    QCOMPARE(failureOf(api.runSync(QStringLiteral("t"), deviceId, OrderedJson::object()), &response), failure);
+    if (failure.isEmpty()) {
+        QCOMPARE(response->newSyncTimestamp, QStringLiteral("m"));
+        QCOMPARE(response->passwordChanges.value(0).value(QStringLiteral("uuid")).toString(), QStringLiteral("ü-1"));
+    }
+}
+
+// A few kilobytes that would inflate to megabytes are refused at the limit.
+void TestApiService::inflationStopsAtItsLimit()
+{
+    const QByteArray plain(3 * 1024 * 1024, 'x');
+    const QByteArray packed = gzipped(plain);
+    QVERIFY(packed.size() < 64 * 1024);
+    const InflatedBody refused = inflateGzipBody(packed, plain.size() - 1);
+    QVERIFY(!refused.bytes);
+    QCOMPARE(refused.error, QStringLiteral("The reply inflates past %1 bytes.").arg(plain.size() - 1));
+    const InflatedBody taken = inflateGzipBody(packed, plain.size());
+    QVERIFY2(taken.bytes, qPrintable(taken.error));
+    QCOMPARE(*taken.bytes, plain);
 }
 
 void TestApiService::setupInfoMustBeAnObject()
