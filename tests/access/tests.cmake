@@ -12,5 +12,6 @@ quarnel_add_test(NAME tst_login_screen NEEDS keyring
   SOURCES access/tst_login_screen.cpp access/access_test_support.h access/fprintd_mock_bus.h)
 quarnel_add_test(NAME tst_access_views
   SOURCES access/tst_access_views.cpp access/access_test_support.h access/fprintd_mock_bus.h)
-quarnel_add_test(NAME tst_restore_screen
-  SOURCES access/tst_restore_screen.cpp access/access_test_support.h sync/http_endpoint.h vault/vault_test_support.h)
+quarnel_add_test(NAME tst_restore_screen NEEDS keyring
+  SOURCES access/tst_restore_screen.cpp access/access_test_support.h access/fprintd_mock_bus.h sync/http_endpoint.h
+          vault/vault_test_support.h)
