@@ -1,4 +1,5 @@
 list(APPEND QUARNEL_SOURCES
+  l10n/catalogue_entries.h
   l10n/app_localizations.h l10n/app_localizations.cpp
   l10n/app_localizations_de.h l10n/app_localizations_de.cpp
   l10n/app_localizations_en.h l10n/app_localizations_en.cpp

@@ -1,0 +1,176 @@
+#pragma once
+
+// Every text of the catalogue once, for the classes that must declare or
+// forward each of them (the languages and the current catalogue).
+// QUARNEL_CATALOGUE_TEXTS(X) calls X(name) for each text without arguments;
+// QUARNEL_CATALOGUE_COMPOSED(X) calls X(name, (parameters), (arguments)) for
+// each text made from values. The properties and pure functions of
+// AppLocalizations itself stay written out, as moc must read them.
+
+#define QUARNEL_CATALOGUE_TEXTS(X) \
+    X(addButtonTooltip) \
+    X(addPasswordDialogTitle) \
+    X(apiTokenLabel) \
+    X(biometricPrompt) \
+    X(biometricsDisabledMessage) \
+    X(biometricsEnabledMessage) \
+    X(biometricUnlockTooltip) \
+    X(cancelButton) \
+    X(cancelText) \
+    X(categoryFilterAll) \
+    X(categotyText) \
+    X(clearSearchButtonTooltip) \
+    X(closeText) \
+    X(cloudConnectSuccessMessage) \
+    X(confirmDeletionTitle) \
+    X(confirmMasterPassword) \
+    X(confirmPasswordLabel) \
+    X(copyText) \
+    X(createdText) \
+    X(createNewVaultButton) \
+    X(deleteCategoryDialogTitle) \
+    X(deleteText) \
+    X(detailsText) \
+    X(dialogApiTokenHint) \
+    X(dialogApiTokenLabel) \
+    X(dialogApiTokenTitle) \
+    X(dialogAuthForBiometrics) \
+    X(dialogCloseAndWipeButton) \
+    X(dialogCloseVaultContent) \
+    X(dialogCloseVaultTitle) \
+    X(dialogConfirmButton) \
+    X(dialogConnectAndSaveButton) \
+    X(dialogEnableButton) \
+    X(dialogExportWarningContent) \
+    X(dialogExportWarningTitle) \
+    X(dialogIncorrectMasterPassword) \
+    X(dialogUnderstoodExportButton) \
+    X(editPasswordDialogTitle) \
+    X(editText) \
+    X(enableBiometricsDialogContent) \
+    X(enableBiometricsDialogNotNow) \
+    X(enableBiometricsDialogTitle) \
+    X(enableBiometricsDialogYesEnable) \
+    X(errorEmptyPassword) \
+    X(errorIncorrectMasterPassword) \
+    X(errorLoginConfigNotFound) \
+    X(exportSuccessMessage) \
+    X(exportVaultConfirm) \
+    X(fiveMinute) \
+    X(generatePasswordText) \
+    X(goBackButton) \
+    X(hideShowText) \
+    X(homeScreenTitle) \
+    X(importAnotherFileButton) \
+    X(importBackToSettingsButton) \
+    X(importCompletedTitle) \
+    X(importCsvFormatInstructions) \
+    X(importCsvFormatTitle) \
+    X(importDefaultSiteName) \
+    X(importDetailsAndErrors) \
+    X(importErrorCsvCompletelyEmpty) \
+    X(importErrorCsvEmptyOrHeaderOnly) \
+    X(importErrorMissingRequiredColumns) \
+    X(importPasswordsTitle) \
+    X(importUnexpectedError) \
+    X(invalidCloudDataError) \
+    X(loginScreenTitle) \
+    X(mandatoryFieldMessage) \
+    X(masterPasswordHint) \
+    X(masterPasswordLabel) \
+    X(missingConfigData) \
+    X(modifiedText) \
+    X(nameText) \
+    X(never) \
+    X(newCategory) \
+    X(newPassword) \
+    X(noCategoriesCreated) \
+    X(noCategotyText) \
+    X(noPasswordsSaved) \
+    X(noResultsFound) \
+    X(notesLabelText) \
+    X(notesText) \
+    X(oneMinute) \
+    X(passwordCopiedText) \
+    X(passwordEntryNoSite) \
+    X(passwordsDoNotMatchError) \
+    X(passwordText) \
+    X(pleaseFillAllFieldsError) \
+    X(renameCategoryDialogTitle) \
+    X(renameTooltip) \
+    X(restoreAndSyncButton) \
+    X(restoreScreenDescription) \
+    X(restoreScreenTitle) \
+    X(restoreVaultButton) \
+    X(save) \
+    X(saveAndContinueButton) \
+    X(searchBySiteHint) \
+    X(selectCsvFileButton) \
+    X(settingsAutoLock) \
+    X(settingsBiometricUnlock) \
+    X(settingsBiometricUnlockSubtitle) \
+    X(settingsButtonTooltip) \
+    X(settingsCloseAndResetVault) \
+    X(settingsExportVault) \
+    X(settingsExportVaultSubtitle) \
+    X(settingsImportFromCsv) \
+    X(settingsImportFromCsvSubtitle) \
+    X(settingsLockApp) \
+    X(settingsLockAppSubtitle) \
+    X(settingsManageCategories) \
+    X(settingsManageCategoriesSubtitle) \
+    X(settingsSyncToken) \
+    X(settingsSyncTokenSubtitleLoading) \
+    X(settingsSyncTokenSubtitleNotConfigured) \
+    X(settingsSyncTokenSubtitleSaved) \
+    X(setupScreenDescription) \
+    X(setupScreenTitle) \
+    X(strengthGood) \
+    X(strengthStrong) \
+    X(strengthVeryWeak) \
+    X(strengthWeak) \
+    X(syncButtonTooltip) \
+    X(syncingMessage) \
+    X(tenMinute) \
+    X(threeMinute) \
+    X(unlockButton) \
+    X(urlOptional) \
+    X(urlText) \
+    X(usernameOrEmail) \
+    X(userText) \
+    X(welcomeSubtitle) \
+    X(welcomeTitle)
+
+#define QUARNEL_CATALOGUE_COMPOSED(X) \
+    X(closeVaultErrorMessage, (const QString &error), (error)) \
+    X(cloudConnectErrorMessage, (const QString &error), (error)) \
+    X(confirmDeletionText, (const QString &site), (site)) \
+    X(deleteCategoryDialogContent, (const QString &categoryName), (categoryName)) \
+    X(errorGeneric, (const QString &error), (error)) \
+    X(errorLoadingCategories, (const QString &error), (error)) \
+    X(errorLoginFailed, (const QString &error), (error)) \
+    X(exportErrorMessage, (const QString &error), (error)) \
+    X(homePasswordsSubtitle, (int shown, int total), (shown, total)) \
+    X(importErrorCannotCreateCategory, (int row, const QString &categoryName), (row, categoryName)) \
+    X(importErrorGeneric, (const QString &error), (error)) \
+    X(importErrorRowDbSave, (int row, const QString &error), (row, error)) \
+    X(importErrorRowSkippedEmpty, (int row), (row)) \
+    X(importErrorRowSkippedFormat, (int row), (row)) \
+    X(importErrorRowSkippedNotLogin, (int row, const QString &itemType), (row, itemType)) \
+    X(importProgress, (int row, int total), (row, total)) \
+    X(importingFromFile, (const QString &fileName), (fileName)) \
+    X(importSuccessSummary, (int imported, int total), (imported, total)) \
+    X(restoredDeviceName, (const QString &deviceName), (deviceName)) \
+    X(restoreError, (const QString &error), (error)) \
+    X(saveError, (const QString &error), (error)) \
+    X(settingsAutoLockSubtitleAfter, (int minutes), (minutes)) \
+    X(vaultCreationError, (const QString &error), (error))
+
+#define QUARNEL_DECLARE_CATALOGUE_TEXT(name) QString name() const override;
+#define QUARNEL_DECLARE_CATALOGUE_COMPOSED(name, parameters, arguments) QString name parameters const override;
+
+// Declares every text as an override, inside a class deriving from
+// AppLocalizations.
+#define QUARNEL_DECLARE_CATALOGUE_OVERRIDES \
+    QUARNEL_CATALOGUE_TEXTS(QUARNEL_DECLARE_CATALOGUE_TEXT) \
+    QUARNEL_CATALOGUE_COMPOSED(QUARNEL_DECLARE_CATALOGUE_COMPOSED)
