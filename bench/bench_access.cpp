@@ -15,6 +15,8 @@
 #include "storage/settings_store.h"
 #include "vault/home_page.h"
 
+#include "bench_environment.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -289,17 +291,8 @@ BENCHMARK(BM_Unlock)
 int main(int argc, char **argv)
 {
     QTemporaryDir root;
-    if (!root.isValid())
+    if (!useThrowAwayHome(root))
         return 1;
-    for (const char *dir : {"home", "data", "config", "cache", "runtime"})
-        QDir(root.path()).mkpath(QString::fromLatin1(dir));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toLocal8Bit());
     // No fingerprint reader takes part: there is no system bus at this address.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS",
             QByteArray("unix:path=") + root.filePath(QStringLiteral("no-bus")).toLocal8Bit());

@@ -9,6 +9,8 @@
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
 
+#include "bench_environment.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -331,11 +333,8 @@ int main(int argc, char **argv)
 {
     // A private data directory before anything asks for one.
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!useThrowAwayHome(home))
         return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -12,6 +12,8 @@
 #include "storage/database_schema.h"
 #include "transfer/import_service.h"
 
+#include "bench_environment.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -331,11 +333,8 @@ BENCHMARK(BM_Floor_EncryptAndInsert_10k)->Unit(benchmark::kMillisecond)->Iterati
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!useThrowAwayHome(home))
         return 1;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -20,6 +20,8 @@
 #include "sync/synchronization.h"
 #include "vault/home_page.h"
 
+#include "bench_environment.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -348,17 +350,8 @@ BENCHMARK(BM_SyncIncoming)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit
 int main(int argc, char **argv)
 {
     QTemporaryDir root;
-    if (!root.isValid())
+    if (!useThrowAwayHome(root))
         return 1;
-    for (const char *dir : {"home", "data", "config", "cache", "runtime"})
-        QDir(root.path()).mkpath(QString::fromLatin1(dir));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QUARNEL_BIN_DIR"))
         qputenv("QUARNEL_BIN_DIR", QUARNEL_BENCH_BIN_DIR);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
