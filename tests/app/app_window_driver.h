@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/my_app.h"
 #include "app/navigator.h"
+#include "app/quick_item_search.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -90,13 +91,7 @@ public:
     }
     // The objectName of the control that has the keyboard focus (a field's
     // inner parts report the field).
-    QString focusName() const
-    {
-        QQuickItem *focused = window->activeFocusItem();
-        while (focused && focused->objectName().isEmpty())
-            focused = focused->parentItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusName() const { return QuickItemSearch::focusName(window.get()); }
     bool waitFocus(const QString &name)
     {
         return QTest::qWaitFor([&] { return focusName() == name; }, 5000);

@@ -5,6 +5,7 @@
 #include "import_test_support.h"
 
 #include "app/app_window.h"
+#include "app/quick_item_search.h"
 #include "app/my_app.h"
 #include "app/navigator.h"
 #include "transfer/import_screen.h"
@@ -20,38 +21,9 @@
 
 Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 
+using namespace QuickItemSearch;
+
 namespace {
-
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == name)
-        found.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, found);
-}
-
-bool reallyVisible(QQuickItem *item)
-{
-    for (QQuickItem *i = item; i; i = i->parentItem())
-        if (!i->isVisible() || i->opacity() <= 0)
-            return false;
-    return item->window() != nullptr;
-}
-
-QQuickItem *find(QQuickWindow *window, const QString &name)
-{
-    QList<QQuickItem *> found;
-    collect(window->contentItem(), name, found);
-    QQuickItem *visible = nullptr;
-    for (QQuickItem *item : std::as_const(found)) {
-        if (!reallyVisible(item))
-            continue;
-        if (visible)
-            return nullptr; // ambiguous
-        visible = item;
-    }
-    return visible;
-}
 
 QCoro::Task<std::optional<QString>> answer(std::optional<QString> path)
 {
@@ -100,13 +72,7 @@ public:
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QStringLiteral("<not shown>");
     }
-    QString focusName() const
-    {
-        QQuickItem *focused = window->activeFocusItem();
-        while (focused && focused->objectName().isEmpty())
-            focused = focused->parentItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusName() const { return QuickItemSearch::focusName(window); }
     bool click(const QString &name)
     {
         if (!QQuickTest::qWaitForPolish(window))

@@ -7,6 +7,7 @@
 #include "app/view_checks.h"
 
 #include "app/app_window.h"
+#include "app/quick_item_search.h"
 #include "app/message_bar.h"
 #include "app/my_app.h"
 #include "l10n/app_localizations.h"
@@ -35,41 +36,13 @@
 Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 
 using namespace ViewChecks;
+using namespace QuickItemSearch;
 
 namespace {
 
 AppLocalizations *texts()
 {
     return AppLocalizations::of();
-}
-
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == name)
-        found.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, found);
-}
-
-bool reallyVisible(QQuickItem *item)
-{
-    return item->isVisible() && item->opacity() > 0 && item->window();
-}
-
-// The one visible item with this name, or null.
-QQuickItem *find(QQuickWindow *window, const QString &name)
-{
-    QList<QQuickItem *> found;
-    collect(window->contentItem(), name, found);
-    QQuickItem *visible = nullptr;
-    for (QQuickItem *item : std::as_const(found)) {
-        if (!reallyVisible(item))
-            continue;
-        if (visible)
-            return nullptr; // ambiguous
-        visible = item;
-    }
-    return visible;
 }
 
 QVariant prop(QQuickItem *item, const char *name)
@@ -130,14 +103,7 @@ public:
         for (const char *c = text; *c; ++c)
             QTest::keyClick(window, *c);
     }
-    QString focusName() const
-    {
-        QQuickItem *focused = window->activeFocusItem();
-        // A field's inner parts report the control that holds them.
-        while (focused && focused->objectName().isEmpty())
-            focused = focused->parentItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusName() const { return QuickItemSearch::focusName(window); }
     Navigator &nav() { return *app.navigator(); }
 
     VaultKey key;
