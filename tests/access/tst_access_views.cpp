@@ -7,6 +7,7 @@
 #include "access/login_screen.h"
 #include "access/setup_screen.h"
 #include "app/view_checks.h"
+#include "app/app_window_driver.h"
 #include "app/app_window.h"
 #include "app/auto_lock_service.h"
 #include "app/my_app.h"
@@ -45,20 +46,11 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext &context, const 
         g_previousHandler(type, context, message);
 }
 
-// The application as main builds it, in a window that has the keyboard.
-struct RunningApp
+// The application as main builds it, in a window that has the keyboard;
+// items here are found among all of the window's objects, shown or not.
+struct RunningApp : AppWindowDriver
 {
-    explicit RunningApp(bool isSetupComplete)
-        : app(isSetupComplete)
-    {
-        app.start();
-        window.reset(createAppWindow(engine, &app));
-        if (window) {
-            window->show();
-            window->requestActivate();
-        }
-    }
-    ~RunningApp() { window.reset(); }
+    using AppWindowDriver::AppWindowDriver;
 
     QObject *find(const char *name) const
     {
@@ -80,20 +72,7 @@ struct RunningApp
         return current ? current->property("screen").value<QObject *>() : nullptr;
     }
     bool stackBusy() const { return find("stack")->property("busy").toBool(); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(window.get(), key, modifiers);
-    }
-    // ASCII only: QTest types into a window one Latin-1 key at a time.
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(window.get(), c.toLatin1());
-    }
-
-    MyApp app;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { press(key, modifiers); }
 };
 
 QString accessibleName(QObject *object)
