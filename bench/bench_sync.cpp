@@ -143,10 +143,15 @@ struct Shared
     QString seededToken; // an account holding changeCount entries
 };
 
+// Made on first use, and ended by main while Qt is still whole, so the
+// server stops and its temporary folder goes.
+std::unique_ptr<Shared> g_shared;
+
 Shared &shared()
 {
     static Shared *instance = [] {
-        auto *s = new Shared;
+        g_shared = std::make_unique<Shared>();
+        Shared *s = g_shared.get();
         if (!s->server.start())
             qFatal("the sync server did not start: %s", qPrintable(s->server.errorText()));
         QSslConfiguration::setDefaultConfiguration(s->server.sslConfiguration());
@@ -363,5 +368,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_shared.reset();
     return 0;
 }

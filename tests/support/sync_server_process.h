@@ -41,7 +41,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 
 class SyncServerProcess
 {
@@ -80,6 +82,9 @@ public:
         m_process->setArguments(args);
         m_process->setStandardOutputFile(m_logPath);
         m_process->setStandardErrorFile(m_logPath, QIODevice::Append);
+        // The server goes with the process that started it, also when that
+        // one crashes or ends without running its destructors.
+        m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process->start();
         if (!m_process->waitForStarted(10000))
             return fail(QStringLiteral("cannot start %1: %2").arg(binary(), m_process->errorString()));
