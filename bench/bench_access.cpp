@@ -16,6 +16,7 @@
 #include "vault/home_page.h"
 
 #include "bench_environment.h"
+#include "bench_ui_thread.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,13 +40,6 @@ Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 namespace {
 
 const QString masterPassword = QStringLiteral("bench master password 🔐");
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // Records the largest gap between consecutive ticks of a 16 ms timer on the
 // UI thread, and between consecutive frames of the window.
@@ -104,21 +98,6 @@ private:
     double m_lastTickCpu = 0;
     double m_cpuInMaxGapMs = 0;
 };
-
-template<typename Done>
-bool spinUntil(Done done, int timeoutMs = 120000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake; // the loop below must wake up even when nothing happens
-    wake.start(5);
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 QObject *findNamed(QObject *root, const QString &name)
 {

@@ -21,6 +21,7 @@
 #include "vault/home_page.h"
 
 #include "bench_environment.h"
+#include "bench_ui_thread.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,13 +40,6 @@
 namespace {
 
 constexpr int changeCount = 10000;
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // The largest gap between ticks of a 1 ms timer on the UI thread.
 class StallProbe : public QObject
@@ -84,21 +78,6 @@ private:
     QElapsedTimer m_clock;
     double m_last = 0, m_maxGap = 0, m_lastCpu = 0, m_cpuInMaxGap = 0;
 };
-
-template<typename Done>
-bool spinUntil(Done done, int timeoutMs = 120000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(5);
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 template<typename T>
 std::optional<T> settle(QCoro::Task<T> &&task)
@@ -268,6 +247,15 @@ RunFigures timedManualRun(const QString &token, const QString &deviceId)
     return figures;
 }
 
+// Times the iteration by the run, and keeps the run with the longest stall.
+void keep(benchmark::State &state, RunFigures &worst, const RunFigures &run)
+{
+    state.SetIterationTime(run.wallMs / 1e3);
+    if (run.maxGapMs > worst.maxGapMs)
+        worst = run;
+    worst.shownEntries = run.shownEntries;
+}
+
 void report(benchmark::State &state, const RunFigures &worst)
 {
     state.counters["max_ui_gap_ms"] = worst.maxGapMs;
@@ -300,10 +288,7 @@ void BM_SyncOutgoing(benchmark::State &state)
             state.SkipWithError("the run did not complete");
             return;
         }
-        state.SetIterationTime(run.wallMs / 1e3);
-        if (run.maxGapMs > worst.maxGapMs)
-            worst = run;
-        worst.shownEntries = run.shownEntries;
+        keep(state, worst, run);
         // Checked once per run, outside the timing: the service has them all.
         const int atService = recordsAtTheService(token);
         if (atService != changeCount) {
@@ -339,10 +324,7 @@ void BM_SyncIncoming(benchmark::State &state)
             state.SkipWithError("the run did not bring every entry in");
             return;
         }
-        state.SetIterationTime(run.wallMs / 1e3);
-        if (run.maxGapMs > worst.maxGapMs)
-            worst = run;
-        worst.shownEntries = run.shownEntries;
+        keep(state, worst, run);
     }
     report(state, worst);
 }
