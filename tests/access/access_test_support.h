@@ -3,6 +3,7 @@
 // Shared by the access-control tests: clean stores, a vault written the way
 // setup writes it, and item lookup in a live window.
 
+#include "app/message_bar.h"
 #include "common/app_error.h"
 #include "crypto/crypto_service.h"
 #include "storage/secure_store.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QString>
+#include <QTest>
 #include <QCoroTask>
 #include <optional>
 
@@ -70,6 +72,24 @@ inline QJsonObject settingsOnDisk()
     for (auto it = stored.begin(); it != stored.end(); ++it)
         plain.insert(it.key().mid(SettingsStore::keyPrefix.size()), it.value());
     return plain;
+}
+
+// What answering the biometric offer left behind: with `enabled`, the
+// success bar alone, `password` in the keyring and the flag on disk;
+// otherwise no bar, no keyring entry and no flag.
+inline void checkBiometricOutcome(const MessageBar *bars, bool enabled, const QString &password)
+{
+    if (enabled) {
+        QCOMPARE(bars->history().size(), 1);
+        QCOMPARE(bars->last().text, QStringLiteral("Biometric unlock enabled! ✅"));
+        QCOMPARE(bars->last().kind, MessageBar::Success);
+        QCOMPARE(storedPassword(), std::optional<QString>(password));
+        QCOMPARE(settingsOnDisk().value("is_biometric_enabled"), QJsonValue(true));
+    } else {
+        QVERIFY(bars->history().isEmpty());
+        QCOMPARE(storedPassword(), std::nullopt);
+        QVERIFY(!settingsOnDisk().contains("is_biometric_enabled"));
+    }
 }
 
 // A master password with its salt, key and digest, derived once (the real

@@ -213,17 +213,7 @@ void TestRestoreScreen::biometricOfferAfterRestore()
     QVERIFY(nav.top<MyHomePage>());
     QCOMPARE(prompts, accept ? QStringList{texts()->dialogAuthForBiometrics()} : QStringList{});
     QCOMPARE(m_fprintd.calls().contains(QStringLiteral("VerifyStart")), accept);
-    const MessageBar *bars = nav.messageBar();
-    if (expectEnabled) {
-        QCOMPARE(bars->last().text, QStringLiteral("Biometric unlock enabled! ✅"));
-        QCOMPARE(bars->last().kind, MessageBar::Success);
-        QCOMPARE(storedPassword(), std::optional<QString>(m_vault.password));
-        QCOMPARE(settingsOnDisk().value("is_biometric_enabled"), QJsonValue(true));
-    } else {
-        QVERIFY(bars->history().isEmpty());
-        QCOMPARE(storedPassword(), std::nullopt);
-        QVERIFY(!settingsOnDisk().contains("is_biometric_enabled"));
-    }
+    checkBiometricOutcome(nav.messageBar(), expectEnabled, m_vault.password);
 }
 
 QTEST_MAIN(TestRestoreScreen)

@@ -361,18 +361,7 @@ private Q_SLOTS:
                                        : QStringList{});
         QCOMPARE(m_fprintd.calls().contains(QStringLiteral("VerifyStart")), expectPrompt);
 
-        const MessageBar *bars = nav->messageBar();
-        if (expectEnabled) {
-            QCOMPARE(bars->history().size(), 1);
-            QCOMPARE(bars->last().text, QStringLiteral("Biometric unlock enabled! ✅"));
-            QCOMPARE(bars->last().kind, MessageBar::Success);
-            QCOMPARE(storedPassword(), std::optional<QString>(password));
-            QCOMPARE(settingsOnDisk().value("is_biometric_enabled"), QJsonValue(true));
-        } else {
-            QVERIFY(bars->history().isEmpty());
-            QCOMPARE(storedPassword(), std::nullopt);
-            QVERIFY(!settingsOnDisk().contains("is_biometric_enabled"));
-        }
+        checkBiometricOutcome(nav->messageBar(), expectEnabled, password);
     }
 };
 
