@@ -15,6 +15,7 @@
 #include "storage/settings_store.h"
 #include "vault/home_page.h"
 
+#include "bench_entries.h"
 #include "bench_environment.h"
 #include "bench_ui_thread.h"
 
@@ -141,16 +142,7 @@ void prepareVault(int entries)
     std::vector<QCoro::Task<qint64>> inserts;
     inserts.reserve(entries);
     for (int i = 0; i < entries; ++i) {
-        inserts.push_back(db.addPassword(
-            PasswordRecord{
-                {QStringLiteral("site"), QStringLiteral("site-%1.example.org").arg(i)},
-                {QStringLiteral("username"), QStringLiteral("user%1@example.org").arg(i)},
-                {QStringLiteral("password"), QStringLiteral("Xk2$pQ9!mZ7&vL4#-%1").arg(i)},
-                {QStringLiteral("notes"), QStringLiteral("note %1").arg(i)},
-                {QStringLiteral("url"), QStringLiteral("https://site-%1.example.org/login").arg(i)},
-                {QStringLiteral("category_id"), QVariant()},
-            },
-            key));
+        inserts.push_back(db.addPassword(benchEntry(i), key));
     }
     for (auto &insert : inserts)
         QCoro::waitFor(std::move(insert));

@@ -9,6 +9,7 @@
 #include "storage/database_helper.h"
 #include "storage/database_schema.h"
 
+#include "bench_entries.h"
 #include "bench_environment.h"
 
 #include <QCoreApplication>
@@ -87,18 +88,6 @@ const VaultKey &benchKey()
         return VaultKey::fromBytes(bytes);
     }();
     return key;
-}
-
-PasswordRecord plainEntry(int i)
-{
-    return PasswordRecord{
-        {QStringLiteral("site"), QStringLiteral("site-%1.example.org").arg(i)},
-        {QStringLiteral("username"), QStringLiteral("user%1@example.org").arg(i)},
-        {QStringLiteral("password"), QStringLiteral("Xk2$pQ9!mZ7&vL4#")},
-        {QStringLiteral("notes"), QStringLiteral("note %1").arg(i)},
-        {QStringLiteral("url"), QStringLiteral("https://site-%1.example.org/login").arg(i)},
-        {QStringLiteral("category_id"), QVariant()},
-    };
 }
 
 // Incoming records as another device sends them: encrypted texts, uuids,
@@ -188,7 +177,7 @@ QList<PasswordRecord> plainEntries()
 {
     QList<PasswordRecord> entries;
     for (int i = 0; i < rowCount; ++i)
-        entries.append(plainEntry(i));
+        entries.append(benchEntry(i));
     return entries;
 }
 

@@ -20,6 +20,7 @@
 #include "sync/synchronization.h"
 #include "vault/home_page.h"
 
+#include "bench_entries.h"
 #include "bench_environment.h"
 #include "bench_ui_thread.h"
 
@@ -169,14 +170,7 @@ bool freshVault(int entries)
     QList<PasswordRecord> list;
     list.reserve(entries);
     for (int i = 0; i < entries; ++i)
-        list.append(PasswordRecord{
-            {QStringLiteral("site"), QStringLiteral("site-%1.example.org").arg(i)},
-            {QStringLiteral("username"), QStringLiteral("user%1@example.org").arg(i)},
-            {QStringLiteral("password"), QStringLiteral("Xk2$pQ9!mZ7&vL4#-%1").arg(i)},
-            {QStringLiteral("notes"), QStringLiteral("note %1").arg(i)},
-            {QStringLiteral("url"), QStringLiteral("https://site-%1.example.org/login").arg(i)},
-            {QStringLiteral("category_id"), QVariant()},
-        });
+        list.append(benchEntry(i));
     const auto added = settle(db.addPasswordsOneByOne(std::move(list), shared().vaultKey));
     return added && added->size() == entries;
 }
