@@ -2,11 +2,13 @@
 // changed records per sync, replies carrying the other devices' changes)
 // against the service on SQLite and on PostgreSQL, for 100 and 1,000
 // simulated devices in accounts of four, beside the HTTP floor: the same
-// library and worker pool answering a constant reply to the same requests.
+// connection layer and worker pool answering a constant reply to the same
+// requests.
 // Each configuration reports syncs/s, p50 and p99 latency and its ratio to
 // the floor, and checks once that the records it sent are stored.
 // Plain HTTP on 127.0.0.1 throughout (TLS would cost both sides alike).
 
+#include "http/http_server.h"
 #include "http/http_service.h"
 #include "postgres_cluster.h"
 #include "security/server_key.h"
@@ -19,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <cstdio>
 #include <map>
@@ -110,16 +111,20 @@ void report(benchmark::State &state, const LoadResult &result, int devices, bool
 void BM_HttpFloor(benchmark::State &state)
 {
     const int devices = int(state.range(0));
-    httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(workers); };
-    server.set_keep_alive_max_count(1000000);
-    server.set_tcp_nodelay(true);
+    HttpServerOptions options;
+    options.port = 0;
+    options.workers = workers;
+    options.keepAliveMaxRequests = 1000000;
     const std::string reply = R"({"new_sync_timestamp":"2026-01-01T00:00:00.000000Z","password_changes":[],"category_changes":[]})";
-    server.Post("/quarnelvault/api/sync", [&](const httplib::Request &, httplib::Response &res) {
-        res.set_content(reply, "application/json");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
+    HttpServer server(options, [&](const HttpRequest &, HttpResponse &res) { res.setContent(reply, "application/json"); },
+                      nullptr);
+    std::string error;
+    const int port = server.bind(&error);
+    if (port <= 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::thread thread([&] { server.run(); });
     std::vector<LoadAccount> accounts;
     for (int a = 0; a < devices / devicesPerAccount; ++a) {
         LoadAccount account{"floor-token-" + std::to_string(a), {}, 0};

@@ -3,7 +3,10 @@
 #include "security/crypto_util.h"
 #include "sync/timestamp_text.h"
 
-#include <httplib.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +16,74 @@
 #include <thread>
 
 namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+struct Reply
+{
+    int status = 0;
+    std::string body;
+    std::string error; // set when no reply came
+};
+
+// One kept-alive connection speaking HTTP/1.1 in blocking calls; it
+// reconnects when the server closed it between requests.
+class Client
+{
+public:
+    Client(std::string host, int port) : m_host(std::move(host)), m_port(port) {}
+
+    Reply post(const std::string &path, const std::vector<std::pair<std::string, std::string>> &headers,
+               const std::string &body)
+    {
+        for (int attempt = 0;; ++attempt) {
+            Reply reply;
+            beast::error_code ec;
+            if (!m_stream.socket().is_open()) {
+                m_stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address(m_host), std::uint16_t(m_port)), ec);
+                if (!ec)
+                    m_stream.socket().set_option(asio::ip::tcp::no_delay(true), ec);
+            }
+            http::request<http::string_body> request(http::verb::post, path, 11);
+            request.set(http::field::host, m_host);
+            request.set(http::field::content_type, "application/json; charset=utf-8");
+            for (const auto &[name, value] : headers)
+                request.set(name, value);
+            request.body() = body;
+            request.keep_alive(true);
+            request.prepare_payload();
+            if (!ec)
+                http::write(m_stream, request, ec);
+            http::response<http::string_body> response;
+            if (!ec)
+                http::read(m_stream, m_buffer, response, ec);
+            if (ec) {
+                beast::error_code ignored;
+                m_stream.socket().close(ignored);
+                m_buffer.clear();
+                // A kept-alive connection the server has just closed: once more.
+                if (attempt == 0)
+                    continue;
+                reply.error = ec.message();
+                return reply;
+            }
+            if (!response.keep_alive())
+                m_stream.socket().close(ec);
+            reply.status = int(response.result_int());
+            reply.body = std::move(response.body());
+            return reply;
+        }
+    }
+
+private:
+    std::string m_host;
+    int m_port;
+    asio::io_context m_ioc;
+    beast::tcp_stream m_stream{m_ioc};
+    beast::flat_buffer m_buffer;
+};
 
 // The client's timestamp form: milliseconds, microseconds when not zero.
 std::string clientTimestamp(Micros micros)
@@ -30,7 +101,7 @@ std::string uuidText(std::uint64_t n)
     return buffer;
 }
 
-httplib::Result signedPost(httplib::Client &client, const std::string &path, const LoadAccount &account,
+Reply signedPost(Client &client, const std::string &path, const LoadAccount &account,
                            const std::string &device, const std::string &body)
 {
     // Distinct for every request: two devices of one account sending the
@@ -44,11 +115,12 @@ httplib::Result signedPost(httplib::Client &client, const std::string &path, con
     now = std::max(now, previous + 1);
     const std::string timestamp = clientTimestamp(now);
     const std::string signature = crypto::base64(crypto::hmacSha256(account.token, timestamp + ":" + body));
-    const httplib::Headers headers{{"auth-token", account.token},
-                                   {"device-id", device},
-                                   {"X-Request-Timestamp", timestamp},
-                                   {"X-Request-Signature", signature}};
-    return client.Post(path, headers, body, "application/json; charset=utf-8");
+    return client.post(path,
+                       {{"auth-token", account.token},
+                        {"device-id", device},
+                        {"X-Request-Timestamp", timestamp},
+                        {"X-Request-Signature", signature}},
+                       body);
 }
 
 std::string extractMark(const std::string &reply)
@@ -83,13 +155,9 @@ std::vector<LoadDevice> devicesOf(std::vector<LoadAccount> &accounts)
     return devices;
 }
 
-std::unique_ptr<httplib::Client> connect(const std::string &host, int port)
+std::unique_ptr<Client> connect(const std::string &host, int port)
 {
-    auto client = std::make_unique<httplib::Client>(host, port);
-    client->set_keep_alive(true);
-    client->set_tcp_nodelay(true);
-    client->set_read_timeout(30, 0);
-    return client;
+    return std::make_unique<Client>(host, port);
 }
 
 } // namespace
@@ -109,7 +177,7 @@ bool LoadGenerator::registerAll(std::vector<LoadAccount> &accounts)
                                        "\"aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=\",\"device_name\":\"load\","
                                        "\"device_os\":\"Linux\"}";
             const auto res = signedPost(*client, "/quarnelvault/api/device/register", account, device, body);
-            if (!res || res->status != 200)
+            if (res.status != 200)
                 return false;
         }
     }
@@ -173,14 +241,13 @@ LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
             const auto res = signedPost(*client, "/quarnelvault/api/sync", *device.account, device.id, body);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (!res || res->status != 200) {
+            if (res.status != 200) {
                 if (failures.fetch_add(1) == 0)
                     std::fprintf(stderr, "first failed sync: %s\n",
-                                 res ? (std::to_string(res->status) + " " + res->body).c_str()
-                                     : httplib::to_string(res.error()).c_str());
+                                 res.status ? (std::to_string(res.status) + " " + res.body).c_str() : res.error.c_str());
                 continue;
             }
-            const std::string mark = extractMark(res->body);
+            const std::string mark = extractMark(res.body);
             if (mark.empty())
                 failures.fetch_add(1);
             else
@@ -220,15 +287,15 @@ int LoadGenerator::countStored(const LoadAccount &account)
                                        "\"aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=\",\"device_name\":\"check\","
                                        "\"device_os\":\"Linux\"}";
     auto res = signedPost(*client, "/quarnelvault/api/device/register", account, device, registration);
-    if (!res || res->status != 200)
+    if (res.status != 200)
         return -1;
     res = signedPost(*client, "/quarnelvault/api/sync", account, device,
                      "{\"last_sync_timestamp\":\"1970-01-01T00:00:00.000Z\",\"password_changes\":[],"
                      "\"category_changes\":[]}");
-    if (!res || res->status != 200)
+    if (res.status != 200)
         return -1;
     int count = 0;
-    for (std::size_t at = res->body.find("\"uuid\":"); at != std::string::npos; at = res->body.find("\"uuid\":", at + 1))
+    for (std::size_t at = res.body.find("\"uuid\":"); at != std::string::npos; at = res.body.find("\"uuid\":", at + 1))
         ++count;
     return count;
 }

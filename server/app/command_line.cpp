@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -47,14 +48,33 @@ std::optional<StorageSetup> storageSetup(const QCommandLineParser &parser, QStri
     return setup;
 }
 
-int parseOrExplain(QCommandLineParser &parser, const QStringList &arguments)
+namespace {
+
+// Qt's usage line starts with the program path as it was started (often a
+// build or install path); it names the program and its command instead.
+QString helpText(const QCommandLineParser &parser, const QString &command)
+{
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype at = text.indexOf(started);
+    if (!started.isEmpty() && at >= 0 && at < lineEnd)
+        text.replace(at, started.size(),
+                     command.isEmpty() ? QStringLiteral("quarnel-sync-server")
+                                       : QStringLiteral("quarnel-sync-server ") + command);
+    return text;
+}
+
+} // namespace
+
+int parseOrExplain(QCommandLineParser &parser, const QStringList &arguments, const QString &command)
 {
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(parser.errorText()), qPrintable(helpText(parser, command)));
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(helpText(parser, command)), stdout);
         return 0;
     }
     return -1;

@@ -23,7 +23,8 @@ std::optional<StorageSetup> storageSetup(const QCommandLineParser &parser, QStri
 
 // Parses `arguments` (program name first); on --help prints the help and
 // returns 0, on a wrong option prints the error and returns 2, otherwise -1.
-int parseOrExplain(QCommandLineParser &parser, const QStringList &arguments);
+// `command` (e.g. "serve") goes into the usage line after the program name.
+int parseOrExplain(QCommandLineParser &parser, const QStringList &arguments, const QString &command = QString());
 
 // Reads a positive integer option; *ok false with a message when it is not one.
 long long positiveOption(const QCommandLineParser &parser, const QString &name, bool *ok);

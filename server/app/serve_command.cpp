@@ -1,6 +1,7 @@
 #include "app/serve_command.h"
 
 #include "app/command_line.h"
+#include "http/forwarded_client.h"
 #include "http/http_service.h"
 #include "security/server_key.h"
 #include "storage/database.h"
@@ -22,11 +23,13 @@ bool isLoopback(const std::string &address)
 {
     if (address == "localhost")
         return true;
+    // Canonical first, so the short forms ("127.1") count as what they are.
+    const std::string canonical = canonicalAddress(address);
     in_addr v4{};
-    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+    if (inet_pton(AF_INET, canonical.c_str(), &v4) == 1)
         return (ntohl(v4.s_addr) >> 24) == 127;
     in6_addr v6{};
-    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    return inet_pton(AF_INET6, canonical.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 void printError(const QString &text)
@@ -52,14 +55,23 @@ int runServeCommand(const QStringList &arguments)
         {QStringLiteral("tls-cert"), QStringLiteral("PEM certificate chain for HTTPS."), QStringLiteral("FILE")},
         {QStringLiteral("tls-key"), QStringLiteral("PEM private key for HTTPS."), QStringLiteral("FILE")},
         {QStringLiteral("behind-proxy"),
-         QStringLiteral("Plain HTTP behind a TLS-terminating proxy: allowed on any address; the client address is "
-                        "taken from the last X-Forwarded-For entry.")},
+         QStringLiteral("Plain HTTP behind a TLS-terminating proxy: allowed on any address.")},
+        {QStringLiteral("trusted-proxy"),
+         QStringLiteral("Address of a proxy whose X-Forwarded-For header names the client (repeatable). Every "
+                        "other sender's X-Forwarded-For is ignored."),
+         QStringLiteral("ADDRESS")},
+        {QStringLiteral("max-connections-per-address"),
+         QStringLiteral("Open connections one client address may hold (default 64; trusted proxies are not "
+                        "limited)."),
+         QStringLiteral("N"), QStringLiteral("64")},
         {QStringLiteral("manifest"), QStringLiteral("Version manifest JSON file to serve."), QStringLiteral("FILE")},
         {QStringLiteral("workers"), QStringLiteral("Worker threads (default 8)."), QStringLiteral("N"),
          QStringLiteral("8")},
         {QStringLiteral("max-body"), QStringLiteral("Largest request body in bytes (default 8388608)."),
          QStringLiteral("BYTES"), QStringLiteral("8388608")},
-        {QStringLiteral("read-timeout"), QStringLiteral("Seconds to wait for a request's headers and body (default 10)."),
+        {QStringLiteral("read-timeout"),
+         QStringLiteral("Seconds a whole request (TLS handshake, headers and body) and a whole reply may take "
+                        "(default 10)."),
          QStringLiteral("SECONDS"), QStringLiteral("10")},
         {QStringLiteral("keep-alive"), QStringLiteral("Seconds an idle connection stays open (default 5)."),
          QStringLiteral("SECONDS"), QStringLiteral("5")},
@@ -71,7 +83,7 @@ int runServeCommand(const QStringList &arguments)
          QStringLiteral("SECONDS"), QStringLiteral("300")},
     });
     addStorageOptions(parser);
-    const int parsed = parseOrExplain(parser, arguments);
+    const int parsed = parseOrExplain(parser, arguments, QStringLiteral("serve"));
     if (parsed >= 0)
         return parsed;
     if (!parser.positionalArguments().isEmpty()) {
@@ -92,6 +104,14 @@ int runServeCommand(const QStringList &arguments)
     options.tlsCert = parser.value(QStringLiteral("tls-cert")).toStdString();
     options.tlsKey = parser.value(QStringLiteral("tls-key")).toStdString();
     options.behindProxy = parser.isSet(QStringLiteral("behind-proxy"));
+    for (const QString &proxy : parser.values(QStringLiteral("trusted-proxy"))) {
+        const std::string canonical = canonicalAddress(proxy.toStdString());
+        if (canonical.empty()) {
+            printError(QStringLiteral("--trusted-proxy takes an IP address, not %1").arg(proxy));
+            return 2;
+        }
+        options.trustedProxies.push_back(canonical);
+    }
     options.manifestPath = parser.value(QStringLiteral("manifest"));
     options.workers = int(positiveOption(parser, QStringLiteral("workers"), &ok));
     all = all && ok;
@@ -101,6 +121,9 @@ int runServeCommand(const QStringList &arguments)
     all = all && ok;
     options.writeTimeoutSeconds = options.readTimeoutSeconds;
     options.keepAliveSeconds = int(positiveOption(parser, QStringLiteral("keep-alive"), &ok));
+    all = all && ok;
+    options.maxConnectionsPerAddress =
+        int(positiveOption(parser, QStringLiteral("max-connections-per-address"), &ok));
     all = all && ok;
     options.authFailureLimit = int(positiveOption(parser, QStringLiteral("auth-failure-limit"), &ok));
     all = all && ok;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdio>
+#include <string>
 
 // One line per request: method, path (never the query), status, duration,
 // account id and client address. Never a header value or a body.
@@ -12,12 +10,10 @@ class AccessLog
 public:
     explicit AccessLog(std::FILE *out) : m_out(out) {}
 
-    // Called when routing starts and once an account is known; both only
-    // touch this thread's request (one worker serves one request at a time).
-    static void requestStarted();
-    static void setAccount(long long accountId);
-
-    void write(const httplib::Request &req, const httplib::Response &res, const std::string &remote) const;
+    // `ms` below 0 when the request never reached a handler; `accountId` 0
+    // when no account was established.
+    void write(const std::string &method, const std::string &path, int status, double ms, long long accountId,
+               const std::string &remote) const;
 
 private:
     std::FILE *m_out;

@@ -2,16 +2,16 @@
 
 #include <string>
 
-void sendApiError(httplib::Response &res, int status, int code)
+void sendApiError(HttpResponse &res, int status, int code)
 {
     res.status = status;
-    res.set_content("{\"error\":{\"code\":" + std::to_string(code) + "}}", "application/json");
+    res.setContent("{\"error\":{\"code\":" + std::to_string(code) + "}}", "application/json");
 }
 
-void sendRevoked(httplib::Response &res)
+void sendRevoked(HttpResponse &res)
 {
     res.status = 403;
-    res.set_content("Device has been revoked", "text/plain; charset=utf-8");
+    res.setContent("Device has been revoked", "text/plain; charset=utf-8");
 }
 
 int codeForStatus(int status)

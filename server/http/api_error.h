@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "http/http_message.h"
 
 // The error codes the client understands (its error table).
 namespace api_code {
@@ -13,8 +13,8 @@ constexpr int serverError = 9999;
 } // namespace api_code
 
 // {"error":{"code":N}} with the given status.
-void sendApiError(httplib::Response &res, int status, int code);
+void sendApiError(HttpResponse &res, int status, int code);
 // The one answer that is not JSON: the client wipes itself on it.
-void sendRevoked(httplib::Response &res);
+void sendRevoked(HttpResponse &res);
 // The code an error status without a body of its own gets.
 int codeForStatus(int status);

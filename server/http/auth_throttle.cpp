@@ -4,52 +4,66 @@
 
 namespace {
 constexpr auto window = std::chrono::seconds(60);
-constexpr auto longestBlock = std::chrono::seconds(900);
+constexpr auto longestBlock = std::chrono::seconds(15 * 60);
 constexpr std::size_t maxEntries = 100000;
 } // namespace
 
-int AuthThrottle::waitSeconds(const std::string &address, Clock::time_point now)
+bool AuthThrottle::forgotten(const Entry &entry, Clock::time_point now) const
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_entries.find(address);
-    if (it == m_entries.end() || it->second.blockedUntil <= now)
-        return 0;
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(it->second.blockedUntil - now).count();
-    return int(std::max<long long>(1, left + 1));
+    // Under the limit the minute runs from the first failure; once blocked,
+    // from the end of the last block, so waiting out a block does not wipe
+    // the count and the blocks keep growing.
+    const Clock::time_point from = entry.failures >= m_limit ? entry.blockedUntil : entry.windowStart;
+    return now - from > window;
 }
 
-void AuthThrottle::failed(const std::string &address, Clock::time_point now)
+int AuthThrottle::waitSeconds(const std::vector<std::string> &keys, Clock::time_point now)
+{
+    std::lock_guard lock(m_mutex);
+    Clock::duration longest{0};
+    for (const std::string &key : keys) {
+        const auto it = m_entries.find(key);
+        if (it != m_entries.end() && it->second.blockedUntil > now)
+            longest = std::max(longest, it->second.blockedUntil - now);
+    }
+    if (longest <= Clock::duration::zero())
+        return 0;
+    // Rounded up: a client that waits exactly this long is let in.
+    return int(std::chrono::ceil<std::chrono::seconds>(longest).count());
+}
+
+void AuthThrottle::failed(const std::vector<std::string> &keys, Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
     if (m_entries.size() >= maxEntries)
         prune(now);
-    Entry &entry = m_entries[address];
-    if (entry.failures == 0 || now - entry.windowStart > window) {
-        if (entry.blockedUntil <= now) {
+    for (const std::string &key : keys) {
+        Entry &entry = m_entries[key];
+        if (entry.failures == 0 || (entry.blockedUntil <= now && forgotten(entry, now))) {
+            entry = Entry{};
             entry.windowStart = now;
-            entry.failures = 0;
         }
-    }
-    ++entry.failures;
-    if (entry.failures >= m_limit) {
-        const int over = std::min(entry.failures - m_limit, 10);
-        const auto block = std::min<Clock::duration>(std::chrono::seconds(1LL << over), longestBlock);
-        entry.blockedUntil = now + block;
+        ++entry.failures;
+        if (entry.failures >= m_limit) {
+            const int doublings = std::min(entry.failures - m_limit, 10);
+            const Clock::duration block = std::min<Clock::duration>(std::chrono::seconds(1LL << doublings), longestBlock);
+            entry.blockedUntil = std::max(entry.blockedUntil, now + block);
+        }
     }
 }
 
-void AuthThrottle::succeeded(const std::string &address)
+void AuthThrottle::succeeded(const std::string &key, Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_entries.find(address);
-    if (it != m_entries.end() && it->second.blockedUntil <= Clock::now())
+    const auto it = m_entries.find(key);
+    if (it != m_entries.end() && it->second.blockedUntil <= now)
         m_entries.erase(it);
 }
 
 void AuthThrottle::prune(Clock::time_point now)
 {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->second.blockedUntil <= now && now - it->second.windowStart > window)
+        if (it->second.blockedUntil <= now && forgotten(it->second, now))
             it = m_entries.erase(it);
         else
             ++it;

@@ -4,11 +4,16 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-// Slows down guessing: an address that fails authentication `limit` times
-// within a minute is refused (429) for a while, twice as long with each
-// further failure, at most 15 minutes. State is per instance and in memory:
-// it is a brake, not an account lock.
+// Slows down guessing. Failures are counted per key — the client's address
+// and, when the request named one, the account — and a key that fails
+// `limit` times within a minute is refused (429) for 1 s, twice as long with
+// each further failure, at most 15 minutes. A key is forgotten once a minute
+// has passed without failures after its count started or its last block
+// ended. State is per instance and in memory: a brake, not an account lock.
+// Requests that prove a registered device pass it regardless (the routes
+// decide that), so other people's failures never slow a valid device.
 class AuthThrottle
 {
 public:
@@ -16,10 +21,14 @@ public:
 
     explicit AuthThrottle(int limit) : m_limit(limit) {}
 
-    // Seconds the address must still wait; 0 when it may try.
-    int waitSeconds(const std::string &address, Clock::time_point now = Clock::now());
-    void failed(const std::string &address, Clock::time_point now = Clock::now());
-    void succeeded(const std::string &address);
+    static std::string addressKey(const std::string &address) { return "address " + address; }
+    static std::string accountKey(long long accountId) { return "account " + std::to_string(accountId); }
+
+    // Seconds the most blocked of `keys` must still wait; 0 when none is.
+    int waitSeconds(const std::vector<std::string> &keys, Clock::time_point now = Clock::now());
+    void failed(const std::vector<std::string> &keys, Clock::time_point now = Clock::now());
+    // The key's count starts again (unless it is blocked right now).
+    void succeeded(const std::string &key, Clock::time_point now = Clock::now());
 
 private:
     struct Entry
@@ -28,6 +37,7 @@ private:
         int failures = 0;
         Clock::time_point blockedUntil;
     };
+    bool forgotten(const Entry &entry, Clock::time_point now) const;
     void prune(Clock::time_point now);
 
     const int m_limit;

@@ -2,6 +2,7 @@
 
 #include "http/access_log.h"
 #include "http/auth_throttle.h"
+#include "http/http_message.h"
 
 #include <QString>
 
@@ -9,12 +10,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
-namespace httplib {
-class Server;
-}
 class Database;
+class HttpServer;
 class ServerKey;
+class AccountStore;
+struct SignedRequest;
 
 struct ServeOptions
 {
@@ -23,6 +25,7 @@ struct ServeOptions
     std::string tlsCert;
     std::string tlsKey;
     bool behindProxy = false;
+    std::vector<std::string> trustedProxies; // canonical addresses whose X-Forwarded-For counts
     QString manifestPath;
     int workers = 8;
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
@@ -30,13 +33,16 @@ struct ServeOptions
     int writeTimeoutSeconds = 10;
     int keepAliveSeconds = 5;
     int keepAliveMaxRequests = 100;
+    int maxConnectionsPerAddress = 64;
+    int drainSeconds = 10;
     int authFailureLimit = 10;
     int timestampWindowSeconds = 300;
 
     bool tls() const { return !tlsCert.empty(); }
 };
 
-// The service's HTTP(S) face: routes, limits, checks, answers.
+// The service's routes: the checks and answers of each endpoint. The
+// connection layer (HttpServer) reads requests and runs these on workers.
 class HttpService
 {
 public:
@@ -50,7 +56,21 @@ public:
     void stop();
 
 private:
-    void routes();
+    void handle(const HttpRequest &req, HttpResponse &res);
+    void registerDevice(const HttpRequest &req, HttpResponse &res);
+    void setupInfo(const HttpRequest &req, HttpResponse &res);
+    void sync(const HttpRequest &req, HttpResponse &res);
+    void manifest(HttpResponse &res);
+    void health(HttpResponse &res);
+
+    // The brake for a signed request, checked after its signature: true
+    // when it was answered with 429. A valid signature from a registered,
+    // active device always passes.
+    bool braked(const std::vector<std::string> &keys, const SignedRequest *request, AccountStore &accounts,
+                HttpResponse &res);
+    void refuseIdentity(const std::vector<std::string> &keys, HttpResponse &res);
+    void rejectBody(HttpResponse &res, const std::string &reason);
+    void logLine(const std::string &text);
 
     ServeOptions m_options;
     Database &m_db;
@@ -58,6 +78,6 @@ private:
     std::FILE *m_logFile;
     AccessLog m_log;
     AuthThrottle m_throttle;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<HttpServer> m_server;
     std::atomic<long long> m_lastPrune{0};
 };

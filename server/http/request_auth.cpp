@@ -8,10 +8,10 @@ constexpr std::size_t maxTokenLength = 512;
 constexpr std::size_t maxDeviceIdLength = 128;
 } // namespace
 
-std::optional<AccountRef> accountForToken(const httplib::Request &req, const ServerKey &key, AccountStore &accounts,
+std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKey &key, AccountStore &accounts,
                                           AuthFailure *failure)
 {
-    const std::string token = req.get_header_value("auth-token");
+    const std::string token = req.header("auth-token");
     if (token.empty() || token.size() > maxTokenLength) {
         *failure = AuthFailure::NoToken;
         return std::nullopt;
@@ -22,29 +22,31 @@ std::optional<AccountRef> accountForToken(const httplib::Request &req, const Ser
     return account;
 }
 
-std::optional<SignedRequest> verifySignedRequest(const httplib::Request &req, const ServerKey &key,
+std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const ServerKey &key,
                                                  AccountStore &accounts, Micros now, Micros windowUs,
-                                                 AuthFailure *failure)
+                                                 AuthFailure *failure, qint64 *presentedAccount)
 {
+    *presentedAccount = 0;
     auto account = accountForToken(req, key, accounts, failure);
     if (!account)
         return std::nullopt;
+    *presentedAccount = account->id;
     SignedRequest signedRequest;
     signedRequest.account = *account;
-    signedRequest.deviceId = req.get_header_value("device-id");
+    signedRequest.deviceId = req.header("device-id");
     if (signedRequest.deviceId.empty() || signedRequest.deviceId.size() > maxDeviceIdLength) {
         *failure = AuthFailure::NoDevice;
         return std::nullopt;
     }
-    const std::string timestamp = req.get_header_value("X-Request-Timestamp");
+    const std::string timestamp = req.header("X-Request-Timestamp");
     const auto time = parseTimestamp(timestamp);
     if (!time || *time < now - windowUs || *time > now + windowUs) {
         *failure = AuthFailure::BadTimestamp;
         return std::nullopt;
     }
     signedRequest.timestamp = *time;
-    const auto tag = crypto::fromBase64(req.get_header_value("X-Request-Signature"));
-    const std::string token = req.get_header_value("auth-token");
+    const auto tag = crypto::fromBase64(req.header("X-Request-Signature"));
+    const std::string token = req.header("auth-token");
     std::string message;
     message.reserve(timestamp.size() + 1 + req.body.size());
     message.append(timestamp).append(1, ':').append(req.body);

@@ -3,7 +3,7 @@
 #include "storage/account_store.h"
 #include "sync/timestamp_text.h"
 
-#include <httplib.h>
+#include "http/http_message.h"
 
 #include <optional>
 #include <string>
@@ -21,13 +21,15 @@ struct SignedRequest
 enum class AuthFailure { None, NoToken, UnknownToken, NoDevice, BadTimestamp, BadSignature };
 
 // Looks the token up by its keyed digest.
-std::optional<AccountRef> accountForToken(const httplib::Request &req, const ServerKey &key, AccountStore &accounts,
+std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKey &key, AccountStore &accounts,
                                           AuthFailure *failure);
 
 // The checks every signed request passes before anything else happens:
 // a known token, a device id, a timestamp within the window, and the
 // HMAC-SHA256 of timestamp ":" body under the token, compared in constant
 // time. The replay check follows in the request's own transaction.
-std::optional<SignedRequest> verifySignedRequest(const httplib::Request &req, const ServerKey &key,
+// *presentedAccount is the account the token names (0 when none), also when
+// a later check fails: the brake counts failures against it.
+std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const ServerKey &key,
                                                  AccountStore &accounts, Micros now, Micros windowUs,
-                                                 AuthFailure *failure);
+                                                 AuthFailure *failure, qint64 *presentedAccount);

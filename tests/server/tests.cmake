@@ -1,5 +1,6 @@
 # The sync server's tests: they start the real quarnel-sync-server and talk
-# to it over HTTPS; they link neither the app nor the server's code.
+# to it over HTTPS; they link neither the app nor the server's code (but
+# for the brake's unit test at the end).
 function(quarnel_add_server_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Network Qt6::Test)
@@ -22,3 +23,13 @@ quarnel_add_server_test(tst_server_api ${CMAKE_CURRENT_LIST_DIR}/tst_server_api.
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
 quarnel_add_server_test(tst_server_convergence ${CMAKE_CURRENT_LIST_DIR}/tst_server_convergence.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
+quarnel_add_server_test(tst_server_attacks ${CMAKE_CURRENT_LIST_DIR}/tst_server_attacks.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
+
+# The brake's arithmetic over minutes, on an injected clock: the one server
+# test that links the server's code.
+add_executable(tst_auth_throttle ${CMAKE_CURRENT_LIST_DIR}/tst_auth_throttle.cpp)
+target_link_libraries(tst_auth_throttle PRIVATE quarnel_server_core Qt6::Test)
+set_target_properties(tst_auth_throttle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+add_test(NAME tst_auth_throttle COMMAND ${CMAKE_SOURCE_DIR}/tests/run_test.sh -- $<TARGET_FILE:tst_auth_throttle>)
+set_tests_properties(tst_auth_throttle PROPERTIES TIMEOUT 60)
