@@ -55,7 +55,8 @@ int runServeCommand(const QStringList &arguments)
         {QStringLiteral("tls-cert"), QStringLiteral("PEM certificate chain for HTTPS."), QStringLiteral("FILE")},
         {QStringLiteral("tls-key"), QStringLiteral("PEM private key for HTTPS."), QStringLiteral("FILE")},
         {QStringLiteral("behind-proxy"),
-         QStringLiteral("Plain HTTP behind a TLS-terminating proxy: allowed on any address.")},
+         QStringLiteral("Plain HTTP behind a TLS-terminating proxy: allowed on any address. Name the proxy with "
+                        "--trusted-proxy, or every client counts as the proxy's address.")},
         {QStringLiteral("trusted-proxy"),
          QStringLiteral("Address of a proxy whose X-Forwarded-For header names the client (repeatable). Every "
                         "other sender's X-Forwarded-For is ignored."),

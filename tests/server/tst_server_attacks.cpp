@@ -9,6 +9,7 @@
 #include "test_backend.h"
 
 #include <QElapsedTimer>
+#include <QSslCipher>
 #include <QSslSocket>
 #include <QtTest>
 
