@@ -174,56 +174,6 @@ QAccessibleInterface *maskedFieldFactory(const QString &, QObject *object)
     return new MaskedFieldAccessible(qtInterface);
 }
 
-QAccessible::UpdateHandler g_nextHandler = nullptr;
-void maskTextEvents(QAccessibleEvent *event);
-
-void passOn(QAccessibleEvent *event)
-{
-    if (g_nextHandler != nullptr) {
-        g_nextHandler(event);
-        return;
-    }
-    // No handler before this one: Qt's own delivery to the platform bridge.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(maskTextEvents);
-}
-
-// Text-change events carry the inserted and removed text to every listener
-// of the bus; a masked field's changes go out as bullets.
-void maskTextEvents(QAccessibleEvent *event)
-{
-    QObject *field = event->object();
-    const QAccessible::Event type = event->type();
-    if ((type != QAccessible::TextInserted && type != QAccessible::TextRemoved && type != QAccessible::TextUpdated)
-        || !isMasked(field)) {
-        passOn(event);
-        return;
-    }
-    const QChar bullet = bulletOf(field);
-    const int cursor = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
-    if (type == QAccessible::TextInserted) {
-        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
-        QAccessibleTextInsertEvent masked(field, inserted->changePosition(),
-                                          QString(inserted->textInserted().size(), bullet));
-        masked.setCursorPosition(cursor);
-        passOn(&masked);
-    } else if (type == QAccessible::TextRemoved) {
-        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
-        QAccessibleTextRemoveEvent masked(field, removed->changePosition(),
-                                          QString(removed->textRemoved().size(), bullet));
-        masked.setCursorPosition(cursor);
-        passOn(&masked);
-    } else {
-        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
-        QAccessibleTextUpdateEvent masked(field, updated->changePosition(),
-                                          QString(updated->textRemoved().size(), bullet),
-                                          QString(updated->textInserted().size(), bullet));
-        masked.setCursorPosition(cursor);
-        passOn(&masked);
-    }
-}
-
 } // namespace
 
 void installMaskedFieldAccessibility()
@@ -233,5 +183,4 @@ void installMaskedFieldAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(maskedFieldFactory);
-    g_nextHandler = QAccessible::installUpdateHandler(maskTextEvents);
 }

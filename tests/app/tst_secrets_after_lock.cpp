@@ -211,10 +211,10 @@ private Q_SLOTS:
             QTRY_VERIFY(shownScreen<LoginScreen>(app));
             QTRY_VERIFY(!home);
             // Let the views of the removed screens go, and every idle pool
-            // thread end.
+            // thread end (Qt's host-name lookups keep theirs for 30 s).
             QTest::qWait(300);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QTRY_VERIFY_WITH_TIMEOUT(livePoolThreads() == 0, 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(livePoolThreads() == 0, 60'000);
 
             const QList<MemoryScan::Hit> hits = MemoryScan::scan(needles);
             QVERIFY2(hits.isEmpty(), qPrintable(hitList(hits)));
