@@ -1,5 +1,6 @@
 #include "app/app_window.h"
 
+#include "app/masked_field_accessibility.h"
 #include "app/my_app.h"
 #include "app/vault_close_cleanup.h"
 #include "common/diagnostics.h"
@@ -30,6 +31,8 @@ void registerQmlSingletons()
 QQuickWindow *createAppWindow(QQmlEngine &engine, MyApp *app)
 {
     registerQmlSingletons();
+    // Before any field exists: an accessible interface, once made, is kept.
+    installMaskedFieldAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/QuarnelVault/app/AppWindow.qml")));
     QObject *object = component.createWithInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app)}});

@@ -14,6 +14,7 @@ list(APPEND QUARNEL_SOURCES
   app/process_hardening.h app/process_hardening.cpp
   app/welcome_screen.h app/welcome_screen.cpp
   app/app_window.h app/app_window.cpp
+  app/masked_field_accessibility.h app/masked_field_accessibility.cpp
 )
 list(APPEND QUARNEL_QML
   app/AppWindow.qml

@@ -5,6 +5,7 @@
 #include "crypto/argon2id_kdf.h"
 #include "crypto/field_cipher.h"
 #include "crypto/secure_random.h"
+#include "crypto/stack_wipe.h"
 
 #include <QFuture>
 #include <QThreadPool>
@@ -43,6 +44,7 @@ struct Derivation
 
 Derivation runDerivation(const QString &password, const QByteArray &salt)
 {
+    const StackWipe::OnReturn wipeStack;
     try {
         return Derivation{CryptoService::deriveKeyNow(password, salt), QString()};
     } catch (const AppError &e) {

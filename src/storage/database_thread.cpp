@@ -1,5 +1,7 @@
 #include "storage/database_thread.h"
 
+#include "crypto/stack_wipe.h"
+
 QObject *DatabaseThreadDetail::resumeContextOfCurrentThread()
 {
     thread_local std::unique_ptr<QObject> context(new QObject);
@@ -51,6 +53,9 @@ void DatabaseThread::run()
             m_jobs.pop_front();
         }
         job(m_vault);
+        // Jobs encrypt and decrypt with the vault key; nothing of that stays
+        // on this thread's stack while it waits for the next one.
+        StackWipe::belowCaller();
     }
     // Closed on the thread that opened it.
     m_vault.closeConnection();

@@ -72,6 +72,8 @@ SettingsStore::SettingsStore()
     , m_writer(new QThreadPool(this))
 {
     m_writer->setMaxThreadCount(1);
+    // An idle writer thread ends as the global pool's threads do.
+    m_writer->setExpiryTimeout(QThreadPool::globalInstance()->expiryTimeout());
     load();
 }
 

@@ -1,6 +1,7 @@
 #include "sync/api_service.h"
 
 #include "common/app_error.h"
+#include "crypto/stack_wipe.h"
 #include "storage/timestamps.h"
 #include "sync/api_exception.h"
 
@@ -245,7 +246,10 @@ QCoro::Task<HttpReply> ApiService::_postWithSignature(QString apiToken, QString 
     };
     const QUrl address = _buildUriFromPath(path);
     auto signing = QtConcurrent::run(
-        [payload = std::move(payload), apiToken]() { return encodeAndSign(payload, apiToken); });
+        [payload = std::move(payload), apiToken]() {
+            const StackWipe::OnReturn wipeStack;
+            return encodeAndSign(payload, apiToken);
+        });
     Outcome<SignedBody> signedBody = co_await signing;
     if (signedBody.error)
         std::rethrow_exception(signedBody.error);

@@ -3,6 +3,7 @@
 #include "app/file_dialogs.h"
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
+#include "crypto/stack_wipe.h"
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
 #include "transfer/csv_writer.h"
@@ -82,6 +83,7 @@ QCoro::Task<QString> ExportService::createCsvExport(VaultKey key)
     }
     auto building = QtConcurrent::run(
         [passwords = std::move(passwords), categories = std::move(categories), key]() {
+            const StackWipe::OnReturn wipeStack;
             return buildCsv(passwords, categories, key);
         });
     QString text = co_await building;
@@ -105,6 +107,7 @@ QCoro::Task<bool> ExportService::saveCsvFile(QString csvText)
         co_return false;
     }
     auto writing = QtConcurrent::run([path = *path, bytes = std::move(bytes)]() mutable {
+        const StackWipe::OnReturn wipeStack;
         QString error;
         const bool written = writePrivateFile(path, bytes, &error);
         scrub(bytes);

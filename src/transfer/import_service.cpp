@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "crypto/crypto_service.h"
+#include "crypto/stack_wipe.h"
 #include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
@@ -30,6 +31,7 @@ struct ReadOutcome
 
 ReadOutcome readAndPlan(const QString &path)
 {
+    const StackWipe::OnReturn wipeStack; // the file's passwords passed through here
     ReadOutcome outcome;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -48,6 +50,7 @@ ReadOutcome readAndPlan(const QString &path)
 // Lowercased decrypted name -> id, built once per import.
 QHash<QString, qint64> categoryTable(const QList<CategoryRecord> &categories, const VaultKey &key)
 {
+    const StackWipe::OnReturn wipeStack;
     QHash<QString, qint64> table;
     for (const CategoryRecord &category : categories) {
         const QString name = CryptoService::decryptNow(category.value(RecordFields::name).toString(), key);

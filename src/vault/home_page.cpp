@@ -7,6 +7,7 @@
 #include "common/app_error.h"
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
+#include "crypto/stack_wipe.h"
 #include "l10n/app_localizations.h"
 #include "settings/settings_screen.h"
 #include "storage/data_wipe_service.h"
@@ -62,6 +63,8 @@ QThreadPool &decryptionPool()
     static QThreadPool *pool = [] {
         auto *created = new QThreadPool(QCoreApplication::instance());
         created->setMaxThreadCount(4);
+        // Idle threads end as the global pool's do.
+        created->setExpiryTimeout(QThreadPool::globalInstance()->expiryTimeout());
         return created;
     }();
     return *pool;
@@ -244,6 +247,7 @@ QCoro::Task<DecryptedVault> MyHomePage::readDecryptedVault(VaultKey key)
     // lists are moved in whole, so their records stay unshared.
     auto decrypting = QtConcurrent::run(&decryptionPool(),
         [passwords = std::move(passwords), categories = std::move(categories), key]() mutable {
+            const StackWipe::OnReturn wipeStack;
             return VaultEntries::decryptVault(std::move(passwords), std::move(categories), key);
         });
     DecryptedVault vault = co_await decrypting;

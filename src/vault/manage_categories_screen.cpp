@@ -4,6 +4,7 @@
 #include "app/navigator.h"
 #include "common/app_error.h"
 #include "crypto/crypto_service.h"
+#include "crypto/stack_wipe.h"
 #include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "vault/category_dialogs.h"
@@ -121,6 +122,7 @@ QCoro::Task<> ManageCategoriesScreen::_loadAndDecryptCategories()
             stored = co_await listing;
         }
         auto decrypting = QtConcurrent::run([stored = std::move(stored), key]() mutable {
+            const StackWipe::OnReturn wipeStack;
             Decrypted outcome;
             try {
                 outcome.categories = decryptAndSort(std::move(stored), key);

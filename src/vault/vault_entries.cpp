@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "crypto/crypto_service.h"
+#include "crypto/stack_wipe.h"
 #include "storage/vault_records.h"
 
 #include <QMutex>
@@ -115,6 +116,7 @@ DecryptedVault decryptVault(QList<StoredPassword> passwords, QList<CategoryRecor
         QMutex failureLock;
         std::exception_ptr failure;
         QtConcurrent::blockingMap(blockStarts, [&](qsizetype start) {
+            const StackWipe::OnReturn wipeStack;
             const qsizetype end = std::min(start + blockSize, count);
             for (qsizetype i = start; i < end; ++i) {
                 VaultEntry &entry = entries[i];
@@ -138,8 +140,10 @@ DecryptedVault decryptVault(QList<StoredPassword> passwords, QList<CategoryRecor
             return result;
         }
 
-        QtConcurrent::blockingMap(categories,
-                                  [&key](CategoryRecord &category) { category = decryptCategoryEntry(std::move(category), key); });
+        QtConcurrent::blockingMap(categories, [&key](CategoryRecord &category) {
+            const StackWipe::OnReturn wipeStack;
+            category = decryptCategoryEntry(std::move(category), key);
+        });
 
         // Sorted as positions, then each entry moved once: sorting the
         // entries themselves moved every one of them many times.

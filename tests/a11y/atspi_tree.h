@@ -25,6 +25,9 @@ struct Node
     bool showing = false;
     bool focusable = false;
     bool focused = false;
+    bool hasText = false; // offers the Text interface
+    QString text;         // its getText over the whole text
+    int characterCount = 0;
     QList<Node> children;
 
     QString toString() const { return QStringLiteral("%1 \"%2\"").arg(role, name); }
@@ -39,6 +42,9 @@ inline Node fromJson(const QJsonObject &object)
     node.showing = object.value(QLatin1String("showing")).toBool();
     node.focusable = object.value(QLatin1String("focusable")).toBool();
     node.focused = object.value(QLatin1String("focused")).toBool();
+    node.hasText = object.contains(QLatin1String("text"));
+    node.text = object.value(QLatin1String("text")).toString();
+    node.characterCount = object.value(QLatin1String("characterCount")).toInt();
     const QJsonArray children = object.value(QLatin1String("children")).toArray();
     for (const QJsonValue &child : children)
         node.children.append(fromJson(child.toObject()));

@@ -5,7 +5,9 @@ over the AT-SPI bus: what a screen reader such as Orca reads.
     atspi_tree.py PID [TIMEOUT_SECONDS]
 
 Each node: {"role", "name", "description", "showing", "focusable",
-"focused", "path", "children": [...]}. Exits 1 with a message on stderr when
+"focused", "path", "children": [...]}, and for nodes that offer the Text
+interface also "text" (getText over the whole text) and "characterCount":
+what any client of the bus can read of a field. Exits 1 with a message on stderr when
 the process does not appear on the bus in time."""
 
 import json
@@ -22,7 +24,7 @@ def node(acc, path):
         child = acc.getChildAtIndex(index)
         if child is not None:
             children.append(node(child, path + [index]))
-    return {
+    result = {
         "role": acc.getRoleName(),
         "name": acc.name or "",
         "description": acc.description or "",
@@ -32,6 +34,14 @@ def node(acc, path):
         "path": path,
         "children": children,
     }
+    try:
+        text = acc.queryText()
+    except NotImplementedError:
+        text = None
+    if text is not None:
+        result["text"] = text.getText(0, -1)
+        result["characterCount"] = text.characterCount
+    return result
 
 
 def find_application(pid):

@@ -1,4 +1,5 @@
-# What a screen reader hears, read over the real AT-SPI bus.
-quarnel_add_test(NAME tst_screen_reader_names NEEDS atspi TIMEOUT 180
+# What a screen reader hears, read over the real AT-SPI bus (every screen, and
+# every password field typed into: about three minutes on a busy machine).
+quarnel_add_test(NAME tst_screen_reader_names NEEDS atspi TIMEOUT 360
   SOURCES a11y/tst_screen_reader_names.cpp a11y/atspi_tree.h vault/vault_test_support.h
           storage/database_test_support.h)

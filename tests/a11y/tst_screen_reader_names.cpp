@@ -2,7 +2,8 @@
 // screen and dialog, read over the real AT-SPI bus from the running window
 // (Qt's in-process accessibility can report a name that never reaches the
 // bus). Every control needs a name, and buttons on one screen need names that
-// tell them apart.
+// tell them apart. Password fields tell their name and length, never the
+// characters typed into them.
 
 #include "a11y/atspi_tree.h"
 #include "vault/vault_test_support.h"
@@ -61,12 +62,16 @@ private slots:
     void cleanup();
     void namesOverTheBus_data();
     void namesOverTheBus();
+    void passwordFieldsTellNoCharacters_data();
+    void passwordFieldsTellNoCharacters();
 
 private:
     // Shows the named state; false when it did not come up.
     bool show(const QString &state);
     bool showSettings(const QString &state);
     bool waitForItem(const char *objectName);
+    QQuickItem *visibleItem(const QString &objectName) const;
+    void click(QQuickItem *item);
 
     VaultKey m_key = randomVaultKey();
     std::unique_ptr<MyApp> m_app;
@@ -109,6 +114,29 @@ bool TestScreenReaderNames::waitForItem(const char *objectName)
         return false;
     QTest::qWait(400); // the opening transition
     return true;
+}
+
+QQuickItem *TestScreenReaderNames::visibleItem(const QString &objectName) const
+{
+    QQuickItem *root = m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
+                                                              : m_window->contentItem();
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == objectName)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// A real pointer click at the item's centre.
+void TestScreenReaderNames::click(QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
 
 bool TestScreenReaderNames::show(const QString &state)
@@ -177,6 +205,10 @@ bool TestScreenReaderNames::showSettings(const QString &state)
     if (state == QLatin1String("auto-lock")) {
         settings->showAutoLockDialog();
         return waitForItem("autoLockChoice10");
+    }
+    if (state == QLatin1String("api token")) {
+        settings->openApiTokenDialog();
+        return waitForItem("showHideTokenButton");
     }
     if (state == QLatin1String("close vault")) {
         settings->showCloseVaultDialog();
@@ -317,6 +349,78 @@ void TestScreenReaderNames::namesOverTheBus()
         });
         QVERIFY2(found, qPrintable(QStringLiteral("not heard: %1 \"%2\"\n  %3").arg(role, name, all)));
     }
+}
+
+void TestScreenReaderNames::passwordFieldsTellNoCharacters_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("field");     // objectName of the field
+    QTest::addColumn<QString>("name");      // what a screen reader calls it
+    QTest::addColumn<QString>("showHide");  // objectName of its show/hide button, if it has one
+
+    QTest::newRow("unlock") << "unlock" << "passwordField" << texts()->masterPasswordLabel() << "";
+    QTest::newRow("setup password") << "setup" << "masterPasswordField" << texts()->masterPasswordLabel() << "";
+    QTest::newRow("setup confirmation") << "setup" << "confirmPasswordField" << texts()->confirmPasswordLabel() << "";
+    QTest::newRow("restore password") << "restore" << "masterPasswordField" << texts()->masterPasswordLabel() << "";
+    QTest::newRow("entry password") << "editor" << "passwordField" << texts()->passwordText() << "showHideButton";
+    QTest::newRow("sync token") << "api token" << "apiTokenField" << texts()->dialogApiTokenLabel()
+                                << "showHideTokenButton";
+    QTest::newRow("export confirmation") << "export password" << "masterPasswordField"
+                                         << texts()->masterPasswordLabel() << "";
+    QTest::newRow("biometric confirmation") << "biometric password" << "masterPasswordField"
+                                            << texts()->masterPasswordLabel() << "";
+}
+
+void TestScreenReaderNames::passwordFieldsTellNoCharacters()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, showHide);
+    QVERIFY2(show(state), qPrintable(state));
+
+    QQuickItem *input = visibleItem(field);
+    QVERIFY2(input, qPrintable(field));
+    click(input);
+    QTRY_VERIFY(input->hasActiveFocus());
+    const QString typed = QStringLiteral("Qz7Kx3Wm");
+    for (const QChar c : typed)
+        QTest::keyClick(m_window, c.toLatin1());
+    QTRY_COMPARE(input->property("length").toInt(), typed.size());
+
+    // What any client of the bus reads of the field.
+    const auto heardOfField = [&](const QString &when) -> QString {
+        QString error;
+        const std::optional<Atspi::Node> tree = Atspi::readTree(&error);
+        if (!tree)
+            return error;
+        const QList<Atspi::Node> nodes = Atspi::showing(*tree);
+        const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const Atspi::Node &node) {
+            return node.role == QLatin1String("password text") && node.name == name;
+        });
+        if (found == nodes.end())
+            return when + QStringLiteral(": no password field named \"") + name + QLatin1Char('"');
+        if (!found->hasText || found->characterCount != typed.size())
+            return when + QStringLiteral(": the field does not tell its length, it tells %1").arg(found->characterCount);
+        for (const QChar c : typed) {
+            if (found->text.contains(c))
+                return when + QStringLiteral(": the field's text tells typed characters: ") + found->text;
+        }
+        return QString();
+    };
+
+    const QString masked = heardOfField(QStringLiteral("masked"));
+    QVERIFY2(masked.isEmpty(), qPrintable(masked));
+    if (showHide.isEmpty())
+        return;
+    QQuickItem *button = visibleItem(showHide);
+    QVERIFY2(button, qPrintable(showHide));
+    click(button);
+    QTRY_VERIFY(input->property("revealed").toBool());
+    click(button);
+    QTRY_VERIFY(!input->property("revealed").toBool());
+    const QString hiddenAgain = heardOfField(QStringLiteral("shown, then hidden again"));
+    QVERIFY2(hiddenAgain.isEmpty(), qPrintable(hiddenAgain));
 }
 
 QTEST_MAIN(TestScreenReaderNames)

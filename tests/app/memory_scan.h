@@ -39,6 +39,7 @@ struct Hit
 {
     QString label;
     QString mapping; // the line of /proc/self/maps it was found in
+    quintptr address = 0;
 };
 
 namespace Detail {
@@ -108,7 +109,7 @@ inline QList<Hit> scan(const QList<Needle> &needles)
                 const auto first = static_cast<unsigned char>(needle.masked[0] ^ mask);
                 for (ssize_t i = 0; i + n <= got && i < ssize_t(chunk); ++i) {
                     if (scratch[i] == first && Detail::matchesAt(scratch + i, needle.masked))
-                        hits.append({needle.label, QString::fromLatin1(line)});
+                        hits.append({needle.label, QString::fromLatin1(line), at + quintptr(i)});
                 }
             }
         }

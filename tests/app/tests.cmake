@@ -7,6 +7,6 @@ quarnel_add_test(NAME tst_file_dialogs SOURCES app/tst_file_dialogs.cpp LIBS Qt6
 quarnel_add_test(NAME tst_privacy_cover NEEDS xvfb LIBS Qt6::QuickTest
   SOURCES app/tst_privacy_cover.cpp app/view_checks.h vault/vault_test_support.h storage/database_test_support.h)
 quarnel_add_test(NAME tst_desktop_entry NEEDS xvfb TIMEOUT 120 SOURCES app/tst_desktop_entry.cpp)
-quarnel_add_test(NAME tst_secrets_after_lock SOURCES app/tst_secrets_after_lock.cpp app/memory_scan.h TIMEOUT 180)
+quarnel_add_test(NAME tst_secrets_after_lock NEEDS xvfb SOURCES app/tst_secrets_after_lock.cpp app/memory_scan.h TIMEOUT 180)
 quarnel_add_test(NAME tst_process_hardening SOURCES app/tst_process_hardening.cpp)
 quarnel_add_test(NAME tst_session_lock_watcher NEEDS dbus SOURCES app/tst_session_lock_watcher.cpp access/fprintd_mock_bus.h)

@@ -1,8 +1,10 @@
 // After a lock no copy of the vault key or the master password is left
 // anywhere in the process: the real window is unlocked from the keyboard,
-// entries are added and read (the UI, pool and database threads all use the
-// key), the idle lock fires, and then every readable mapping of the process
-// is searched for the 32 key bytes and the password in UTF-8 and UTF-16.
+// entries are added and one is opened from the list (the UI, pool and
+// database threads all use the key), the idle lock fires, the idle pool
+// threads end (their stacks stay mapped in the thread library's cache), and
+// then every readable mapping of the process is searched for the 32 key
+// bytes and the password in UTF-8 and UTF-16.
 
 #include "app/app_window.h"
 #include "app/auto_lock_service.h"
@@ -18,12 +20,15 @@
 #include "app/memory_scan.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
@@ -52,7 +57,7 @@ QString hitList(const QList<MemoryScan::Hit> &hits)
 {
     QStringList lines;
     for (const MemoryScan::Hit &hit : hits)
-        lines.append(hit.label + QStringLiteral(" in ") + hit.mapping);
+        lines.append(hit.label + QStringLiteral(" at %1 in ").arg(hit.address, 0, 16) + hit.mapping);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -62,6 +67,47 @@ T *shownScreen(MyApp &app)
     return app.navigator()->top<T>();
 }
 
+// Threads of this process that a thread pool started and that have not
+// ended yet (Qt names them so).
+int livePoolThreads()
+{
+    int count = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            ++count;
+    }
+    return count;
+}
+
+QQuickItem *visibleItem(QQuickWindow *window, const QString &objectName)
+{
+    QQuickItem *root = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                           : window->contentItem();
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == objectName)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// A real pointer click at the centre of the shown item named so.
+bool clickItem(QQuickWindow *window, const QString &objectName)
+{
+    QQuickItem *item = visibleItem(window, objectName);
+    if (!item)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
 } // namespace
 
 class TestSecretsAfterLock : public QObject
@@ -69,7 +115,13 @@ class TestSecretsAfterLock : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // Idle pool threads end soon (the app's pools follow the global
+        // one), so that the scan also sees the stacks of ended threads.
+        QThreadPool::globalInstance()->setExpiryTimeout(100);
+    }
 
     void lockLeavesNoKeyOrPassword()
     {
@@ -143,6 +195,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(home && home->allEntries().size() == 40, 20'000);
             QCOMPARE(home->allEntries().first().value(QStringLiteral("password")).toString(), QStringLiteral("pw-0"));
 
+            // One entry opened from the list and its password shown.
+            QTRY_VERIFY(clickItem(window.get(), QStringLiteral("passwordRow")));
+            QTRY_VERIFY(visibleItem(window.get(), QStringLiteral("revealButton")));
+            QVERIFY(clickItem(window.get(), QStringLiteral("revealButton")));
+
             // The scan does see the key while the vault is open.
             QVERIFY(!MemoryScan::scan({keyNeedle}).isEmpty());
 
@@ -153,9 +210,11 @@ private Q_SLOTS:
             QVERIFY(locked.wait(10'000));
             QTRY_VERIFY(shownScreen<LoginScreen>(app));
             QTRY_VERIFY(!home);
-            // Let the views of the removed screens go.
+            // Let the views of the removed screens go, and every idle pool
+            // thread end (Qt's host-name lookups keep theirs for 30 s).
             QTest::qWait(300);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTRY_VERIFY_WITH_TIMEOUT(livePoolThreads() == 0, 60'000);
 
             const QList<MemoryScan::Hit> hits = MemoryScan::scan(needles);
             QVERIFY2(hits.isEmpty(), qPrintable(hitList(hits)));

@@ -6,7 +6,9 @@ import QtQuick.Controls.Material
 // itself echoes nothing and the bullets, selection and cursor are drawn here:
 // with Qt's own password echo a text field's name never reaches a screen
 // reader over AT-SPI, and the name is what says which password is asked for.
-// Screen readers still know it as a password field and read no characters.
+// Screen readers know it as a password field and hear its name and length,
+// never its characters: the `masked` property below is what the app's
+// accessibility layer (masked_field_accessibility.cpp) reads to tell bullets.
 AppTextField {
     id: control
     property bool revealed: false
