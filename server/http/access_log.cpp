@@ -1,5 +1,7 @@
 #include "http/access_log.h"
 
+#include "log/log_text.h"
+
 #include <mutex>
 
 namespace {
@@ -13,19 +15,6 @@ struct RequestContext
 
 thread_local RequestContext context;
 std::mutex writeMutex;
-
-// Paths are the client's text: keep the line one line, printable ASCII.
-std::string printable(const std::string &text)
-{
-    std::string out;
-    out.reserve(std::min<std::size_t>(text.size(), 200));
-    for (char c : text) {
-        if (out.size() >= 200)
-            break;
-        out.push_back(c > 32 && c < 127 ? c : '?');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -48,9 +37,9 @@ void AccessLog::write(const httplib::Request &req, const httplib::Response &res,
         std::snprintf(duration, sizeof duration, "%.3f", ms);
     }
     const std::string account = context.accountId ? std::to_string(context.accountId) : std::string("-");
-    const std::string line = "access method=" + printable(req.method) + " path=" + printable(req.path)
+    const std::string line = "access method=" + logField(req.method) + " path=" + logField(req.path)
                              + " status=" + std::to_string(res.status) + " ms=" + duration + " account=" + account
-                             + " remote=" + printable(remote) + "\n";
+                             + " remote=" + logField(remote) + "\n";
     context = RequestContext{};
     std::lock_guard lock(writeMutex);
     std::fputs(line.c_str(), m_out);
