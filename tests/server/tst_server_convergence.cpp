@@ -211,7 +211,10 @@ private slots:
                 Device &e = devices[(&d - devices.data() + 1) % devices.size()];
                 const auto [uuid, time] = edit(d);
                 QVERIFY(d.merge(instance().post(post(d, d.collect()))));
-                edit(e, uuid, time);
+                // (A device's edit never carries a time before the row it replaces.)
+                const auto held = e.rows.constFind(uuid);
+                if (held == e.rows.constEnd() || held->time < time)
+                    edit(e, uuid, time);
                 QVERIFY(e.merge(instance().post(post(e, e.collect()))));
                 break;
             }
