@@ -3,9 +3,10 @@
 // against the service on SQLite and on PostgreSQL, for 100 and 1,000
 // simulated devices in accounts of four, beside the HTTP floor: the same
 // connection layer and worker pool answering a constant reply to the same
-// requests.
-// Each configuration reports syncs/s, p50 and p99 latency and its ratio to
-// the floor, and checks once that the records it sent are stored.
+// requests. PostgreSQL also runs with two instances on one database, the
+// connections split between them. Each configuration reports syncs/s, p50
+// and p99 latency and its ratio to the floor, and checks once that the
+// records it sent are stored.
 // Plain HTTP on 127.0.0.1 throughout (TLS would cost both sides alike).
 
 #include "http/http_server.h"
@@ -132,7 +133,7 @@ void BM_HttpFloor(benchmark::State &state)
             account.devices.push_back("floor-a" + std::to_string(a) + "-d" + std::to_string(d));
         accounts.push_back(std::move(account));
     }
-    LoadGenerator generator("127.0.0.1", port, connections);
+    LoadGenerator generator("127.0.0.1", {port}, connections);
     for (auto _ : state) {
         const LoadResult result = generator.run(accounts, timedSyncs);
         if (result.failures)
@@ -143,7 +144,7 @@ void BM_HttpFloor(benchmark::State &state)
     thread.join();
 }
 
-void runSyncBenchmark(benchmark::State &state, bool postgres)
+void runSyncBenchmark(benchmark::State &state, bool postgres, int instances = 1)
 {
     const int devices = int(state.range(0));
     QTemporaryDir dir;
@@ -164,13 +165,19 @@ void runSyncBenchmark(benchmark::State &state, bool postgres)
     } else {
         config.sqlitePath = dir.filePath(QStringLiteral("sync.sqlite3"));
     }
-    RunningService service(config, dir.path());
-    if (service.port() <= 0) {
-        state.SkipWithError("the service did not bind");
-        return;
+    // Every instance on the same database and key file.
+    std::vector<std::unique_ptr<RunningService>> services;
+    std::vector<int> ports;
+    for (int i = 0; i < instances; ++i) {
+        services.push_back(std::make_unique<RunningService>(config, dir.path()));
+        if (services.back()->port() <= 0) {
+            state.SkipWithError("the service did not bind");
+            return;
+        }
+        ports.push_back(services.back()->port());
     }
-    std::vector<LoadAccount> accounts = service.makeAccounts(devices, postgres ? "pg" : "lite");
-    LoadGenerator generator("127.0.0.1", service.port(), connections);
+    std::vector<LoadAccount> accounts = services.front()->makeAccounts(devices, postgres ? "pg" : "lite");
+    LoadGenerator generator("127.0.0.1", ports, connections);
     if (!generator.registerAll(accounts) || !generator.warmUp(accounts)) {
         state.SkipWithError("registration or warm-up failed");
         return;
@@ -201,11 +208,17 @@ void BM_SyncPostgres(benchmark::State &state)
     runSyncBenchmark(state, true);
 }
 
+void BM_SyncPostgresTwoInstances(benchmark::State &state)
+{
+    runSyncBenchmark(state, true, 2);
+}
+
 } // namespace
 
 BENCHMARK(BM_HttpFloor)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncSqlite)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncPostgres)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncPostgresTwoInstances)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -162,14 +162,14 @@ std::unique_ptr<Client> connect(const std::string &host, int port)
 
 } // namespace
 
-LoadGenerator::LoadGenerator(std::string host, int port, int connections)
-    : m_host(std::move(host)), m_port(port), m_connections(connections)
+LoadGenerator::LoadGenerator(std::string host, std::vector<int> ports, int connections)
+    : m_host(std::move(host)), m_ports(std::move(ports)), m_connections(connections)
 {
 }
 
 bool LoadGenerator::registerAll(std::vector<LoadAccount> &accounts)
 {
-    auto client = connect(m_host, m_port);
+    auto client = connect(m_host, m_ports.front());
     for (const LoadAccount &account : accounts) {
         for (const std::string &device : account.devices) {
             const std::string body = "{\"device_id\":\"" + device
@@ -203,7 +203,7 @@ LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
     std::mutex accountMutex;
 
     auto worker = [&](int index) {
-        auto client = connect(m_host, m_port);
+        auto client = connect(m_host, m_ports[std::size_t(index) % m_ports.size()]);
         std::uint64_t seed = 0x9e3779b97f4a7c15ULL * std::uint64_t(index + 1);
         // Each connection owns every m_connections-th device and takes them
         // in turn, so one device never runs two syncs at once.
@@ -280,7 +280,7 @@ LoadResult LoadGenerator::run(std::vector<LoadAccount> &accounts, int syncs)
 int LoadGenerator::countStored(const LoadAccount &account)
 {
     // A device registered just now, asking from the start of time.
-    auto client = connect(m_host, m_port);
+    auto client = connect(m_host, m_ports.front());
     const std::string device = "load-check-" + std::to_string(nowMicros());
     const std::string registration = "{\"device_id\":\"" + device
                                      + "\",\"master_key_salt\":\"c2FsdHNhbHRzYWx0c2FsdA==\",\"verification_hash\":"

@@ -34,7 +34,9 @@ struct LoadResult
 class LoadGenerator
 {
 public:
-    LoadGenerator(std::string host, int port, int connections);
+    // Connection i goes to ports[i % ports.size()]: several instances
+    // behind one imagined load balancer.
+    LoadGenerator(std::string host, std::vector<int> ports, int connections);
 
     // Signed POST of one registration per device; false on any failure.
     bool registerAll(std::vector<LoadAccount> &accounts);
@@ -50,6 +52,6 @@ public:
 private:
     std::vector<LoadDevice> m_devices; // built on the first run, kept across runs
     std::string m_host;
-    int m_port;
+    std::vector<int> m_ports;
     int m_connections;
 };

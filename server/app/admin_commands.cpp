@@ -1,6 +1,7 @@
 #include "app/admin_commands.h"
 
 #include "app/command_line.h"
+#include "log/log_text.h"
 #include "security/server_key.h"
 #include "storage/account_store.h"
 #include "storage/database.h"
@@ -13,9 +14,10 @@
 
 namespace {
 
+// Messages quote names from the command line and texts from the database.
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "quarnel-sync-server: %s\n", qPrintable(text));
+    std::fprintf(stderr, "quarnel-sync-server: %s\n", logText(text.toStdString()).c_str());
 }
 
 // Parses the common options and one subcommand's positional arguments,
@@ -71,6 +73,10 @@ int runAccountCommand(const QStringList &arguments)
                          QStringLiteral("quarnel-sync-server account create NAME\n"
                                         "Creates an account and prints its API token once."),
                          {QStringLiteral("NAME")}, [](AccountStore &store, const StorageSetup &setup, const QStringList &args) {
+                             if (const auto problem = accountNameProblem(args.at(0))) {
+                                 printError(*problem);
+                                 return 2;
+                             }
                              const ServerKey key = ServerKey::loadOrCreate(setup.keyFile);
                              const std::string token = newApiToken();
                              if (!store.create(args.at(0), key.tokenDigest(token))) {

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <QCoreApplication>
+#include "security/secret_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -15,9 +17,14 @@ void addStorageOptions(QCommandLineParser &parser)
                         "directory, quarnel-sync-server)."),
          QStringLiteral("DIR")},
         {QStringLiteral("db"),
-         QStringLiteral("Database: postgresql://USER:PASSWORD@HOST:PORT/NAME (optionally ?host=SOCKET_DIR, "
-                        "?sslmode=...) or sqlite:PATH. Default: sync.sqlite3 in the data directory."),
+         QStringLiteral("Database: postgresql://USER@HOST:PORT/NAME (optionally ?host=SOCKET_DIR, "
+                        "?sslmode=..., ?service=NAME) or sqlite:PATH. Default: sync.sqlite3 in the data directory. "
+                        "No password here: see --db-password-file."),
          QStringLiteral("ADDRESS")},
+        {QStringLiteral("db-password-file"),
+         QStringLiteral("File (mode 0600) holding the PostgreSQL password. Otherwise libpq's own sources "
+                        "apply: PGPASSWORD, ~/.pgpass (PGPASSFILE) or a service file."),
+         QStringLiteral("FILE")},
         {QStringLiteral("key-file"),
          QStringLiteral("Server key file (default: server.key in the data directory). Every instance serving "
                         "one database needs the same key."),
@@ -45,6 +52,19 @@ std::optional<StorageSetup> storageSetup(const QCommandLineParser &parser, QStri
     if (!db)
         return std::nullopt;
     setup.db = *db;
+    const QString passwordFile = parser.value(QStringLiteral("db-password-file"));
+    if (!passwordFile.isEmpty()) {
+        if (setup.db.backend != Backend::Postgres) {
+            *error = QStringLiteral("--db-password-file goes with a postgresql:// address");
+            return std::nullopt;
+        }
+        const auto password = readSecretFile(passwordFile, error);
+        if (!password) {
+            *error = QStringLiteral("--db-password-file ") + *error;
+            return std::nullopt;
+        }
+        setup.db.password = QString::fromUtf8(*password);
+    }
     return setup;
 }
 

@@ -25,7 +25,27 @@ std::optional<qint64> accountId(Database &db, const QString &name)
     return id;
 }
 
+constexpr qsizetype maxAccountNameCharacters = 200;
+
 } // namespace
+
+std::optional<QString> accountNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("an account name cannot be empty");
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("an account name cannot be blank");
+    const QList<uint> characters = name.toUcs4();
+    if (characters.size() > maxAccountNameCharacters)
+        return QStringLiteral("an account name has at most %1 characters").arg(maxAccountNameCharacters);
+    for (const uint c : characters) {
+        const QChar::Category category = QChar::category(char32_t(c));
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return QStringLiteral("an account name cannot hold control characters or line breaks");
+    }
+    return std::nullopt;
+}
 
 bool AccountStore::create(const QString &name, const std::string &tokenDigest)
 {

@@ -38,6 +38,10 @@ enum class DeviceState { Unknown, Active, Revoked };
 enum class RegisterResult { Registered, Revoked, VaultMismatch, Replayed };
 enum class RevokeResult { Revoked, AlreadyRevoked, NoSuchAccount, NoSuchDevice };
 
+// Why `name` cannot name a new account (empty, blank, longer than 200
+// characters, or holding a control character or line break), or nullopt.
+std::optional<QString> accountNameProblem(const QString &name);
+
 // Accounts, their token digests and their devices.
 class AccountStore
 {

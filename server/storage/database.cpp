@@ -1,5 +1,7 @@
 #include "storage/database.h"
 
+#include "log/log_text.h"
+
 #include <QDir>
 #include <QHash>
 #include <QSqlDriver>
@@ -8,7 +10,12 @@
 #include <QUrlQuery>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -21,6 +28,35 @@ bool isRetryable(const QSqlError &error, Backend backend)
     if (backend == Backend::Postgres)
         return code == QLatin1String("40001") || code == QLatin1String("40P01");
     return code == QLatin1String("5") || code == QLatin1String("6"); // SQLITE_BUSY, SQLITE_LOCKED
+}
+
+// A driver's error text may quote values that came from a client.
+std::string errorText(const char *what, const QSqlError &error)
+{
+    return what + logText(error.text().toStdString());
+}
+
+// The database holds the vault's verification digest, salts and every
+// ciphertext: wherever --db puts it, the file and its companions are the
+// owner's alone. SQLite creates the -wal, -shm and -journal files with the
+// mode of the database file; files left by an older version are tightened.
+void restrictSqliteFiles(const QString &path)
+{
+    const QByteArray base = path.toLocal8Bit();
+    const int fd = ::open(base.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError("cannot open the database " + path.toStdString() + ": " + std::strerror(errno), false);
+    ::close(fd);
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QByteArray file = base + suffix;
+        struct stat st {};
+        if (::stat(file.constData(), &st) != 0 || (st.st_mode & 0077) == 0)
+            continue;
+        if (::chmod(file.constData(), st.st_mode & 0700) != 0)
+            throw DbError("cannot make " + file.toStdString() + " private to its owner (chmod 600): "
+                              + std::strerror(errno),
+                          false);
+    }
 }
 
 } // namespace
@@ -40,7 +76,15 @@ std::optional<DbConfig> DbConfig::from(const QString &dbAddress, const QString &
     }
     const QUrl url(dbAddress, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres"))) {
-        *error = QStringLiteral("--db takes postgresql://user:password@host:port/database or sqlite:PATH");
+        *error = QStringLiteral("--db takes postgresql://user@host:port/database or sqlite:PATH");
+        return std::nullopt;
+    }
+    // Every local user can read a process's command line.
+    if (!url.password().isEmpty()) {
+        *error = QStringLiteral(
+            "--db: a password in the address is visible to every local user in the process list; leave it out "
+            "and give it in the PGPASSWORD environment variable, in a file named by --db-password-file (mode "
+            "0600), or in libpq's password file (~/.pgpass, PGPASSFILE) or service file (?service=NAME)");
         return std::nullopt;
     }
     config.backend = Backend::Postgres;
@@ -48,22 +92,32 @@ std::optional<DbConfig> DbConfig::from(const QString &dbAddress, const QString &
     config.port = url.port(-1);
     config.database = url.path().mid(1);
     config.user = url.userName();
-    config.password = url.password();
     QStringList options;
+    bool service = false;
     const QUrlQuery query(url);
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("host"))
+        if (key == QLatin1String("host")) {
             config.host = value; // a directory: the Unix socket's
-        else if (key == QLatin1String("sslmode") || key == QLatin1String("connect_timeout")
-                 || key == QLatin1String("sslrootcert") || key == QLatin1String("application_name"))
-            options << key + QLatin1Char('=') + value;
-        else {
+        } else if (key == QLatin1String("sslmode") || key == QLatin1String("connect_timeout")
+                   || key == QLatin1String("sslrootcert") || key == QLatin1String("application_name")
+                   || key == QLatin1String("service")) {
+            // The driver splits its options at ';' and hands the rest to
+            // libpq as they are: quote each value as libpq reads it.
+            if (value.contains(QLatin1Char(';'))) {
+                *error = QStringLiteral("--db: the parameter %1 holds a ';'").arg(key);
+                return std::nullopt;
+            }
+            QString quoted = value;
+            quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+            options << key + QLatin1String("='") + quoted + QLatin1Char('\'');
+            service = service || key == QLatin1String("service");
+        } else {
             *error = QStringLiteral("--db: unsupported parameter %1").arg(key);
             return std::nullopt;
         }
     }
     config.options = options.join(QLatin1Char(';'));
-    if (config.database.isEmpty()) {
+    if (config.database.isEmpty() && !service) {
         *error = QStringLiteral("--db: the address names no database");
         return std::nullopt;
     }
@@ -101,6 +155,8 @@ thread_local std::unordered_map<const void *, std::unique_ptr<Database::ThreadCo
 Database::Database(DbConfig config)
     : m_config(std::move(config)), m_namePrefix(QStringLiteral("quarnel-sync-%1-").arg(++databaseCounter))
 {
+    if (m_config.backend == Backend::Sqlite)
+        restrictSqliteFiles(m_config.sqlitePath);
 }
 
 Database::~Database()
@@ -139,7 +195,7 @@ Database::ThreadConnection &Database::connection()
         const QString text = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(conn->name);
-        throw DbError("cannot open the database: " + text.toStdString(), false);
+        throw DbError("cannot open the database: " + logText(text.toStdString()), false);
     }
     auto *raw = conn.get();
     threadConnections.emplace(this, std::move(conn));
@@ -149,6 +205,10 @@ Database::ThreadConnection &Database::connection()
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    } else {
+        // Notices ("relation exists, skipping") would go to standard error
+        // and land in the admin commands' output.
+        execute(QStringLiteral("SET client_min_messages = warning"));
     }
     return *raw;
 }
@@ -160,7 +220,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
     if (it == conn.statements.end()) {
         QSqlQuery query(QSqlDatabase::database(conn.name, false));
         if (!query.prepare(sql))
-            throw DbError("cannot prepare a statement: " + query.lastError().text().toStdString(),
+            throw DbError(errorText("cannot prepare a statement: ", query.lastError()),
                           isRetryable(query.lastError(), m_config.backend));
         it = conn.statements.insert(sql, query);
     }
@@ -168,7 +228,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
     for (int i = 0; i < args.size(); ++i)
         query.bindValue(i, args.at(i));
     if (!query.exec())
-        throw DbError("a statement failed: " + query.lastError().text().toStdString(),
+        throw DbError(errorText("a statement failed: ", query.lastError()),
                       isRetryable(query.lastError(), m_config.backend));
     return query;
 }
@@ -178,7 +238,7 @@ void Database::execute(const QString &sql)
     ThreadConnection &conn = connection();
     QSqlQuery query(QSqlDatabase::database(conn.name, false));
     if (!query.exec(sql))
-        throw DbError("a statement failed: " + query.lastError().text().toStdString(),
+        throw DbError(errorText("a statement failed: ", query.lastError()),
                       isRetryable(query.lastError(), m_config.backend));
 }
 

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -66,6 +67,12 @@ public:
     auto writeTransaction(F &&work) -> decltype(work())
     {
         for (int attempt = 1;; ++attempt) {
+            // SQLite has one writer at a time. Writers of this process queue
+            // here and each wakes the moment the one before commits; left to
+            // SQLite's busy handler they would poll in sleeps of up to 100 ms.
+            std::unique_lock<std::mutex> writer;
+            if (m_config.backend == Backend::Sqlite)
+                writer = std::unique_lock(m_writerMutex);
             try {
                 begin();
                 if constexpr (std::is_void_v<decltype(work())>) {
@@ -101,4 +108,5 @@ private:
 
     DbConfig m_config;
     QString m_namePrefix;
+    std::mutex m_writerMutex;
 };

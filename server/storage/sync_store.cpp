@@ -18,6 +18,30 @@ QString q(const std::string &text)
 // How long a client may take from collecting its changes to signing.
 constexpr Micros collectAllowanceUs = 60LL * 1000000;
 
+// Records merged by one statement: bounds the statement's size and the
+// number of statement texts each connection keeps prepared.
+constexpr std::size_t maxUpsertRows = 32;
+
+// The upsert of `rows` records; RETURNING names the ones taken by their
+// sequence number.
+const QString &upsertStatement(std::size_t rows)
+{
+    static const std::vector<QString> statements = [] {
+        std::vector<QString> texts(maxUpsertRows + 1);
+        for (std::size_t n = 1; n <= maxUpsertRows; ++n) {
+            QString sql = QStringLiteral("INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) VALUES ");
+            for (std::size_t i = 0; i < n; ++i)
+                sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+            sql += QStringLiteral(" ON CONFLICT (account_id, kind, uuid) DO UPDATE SET updated_us = excluded.updated_us, "
+                                  "seq = excluded.seq, writer = excluded.writer, body = excluded.body "
+                                  "WHERE excluded.updated_us > records.updated_us RETURNING seq");
+            texts[n] = sql;
+        }
+        return texts;
+    }();
+    return statements[rows];
+}
+
 struct PresentedMark
 {
     bool known = false;       // one this service issued to this device
@@ -33,19 +57,23 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
                             Micros requestTime, const std::string &signature, qint64 signatureExpiresUs)
 {
     const QString device = q(deviceId);
+    const qint64 incoming = qint64(request.records.size());
     return m_db.writeTransaction([&] {
         SyncOutcome outcome;
         // The account row is the lock that orders all changes of one account,
         // so sequence numbers are handed out and become visible in order.
-        QSqlQuery &account = m_db.run(m_db.backend() == Backend::Postgres
-                                          ? QStringLiteral("SELECT change_seq FROM accounts WHERE id = ? FOR UPDATE")
-                                          : QStringLiteral("SELECT change_seq FROM accounts WHERE id = ?"),
-                                      {accountId});
+        // Taking it reserves one number per incoming record at once; a
+        // record the merge refuses leaves its number unused, which no reader
+        // minds (they ask for numbers after a mark's).
+        QSqlQuery &account = m_db.run(
+            QStringLiteral("UPDATE accounts SET change_seq = change_seq + ? WHERE id = ? RETURNING change_seq"),
+            {incoming, accountId});
         if (!account.next()) {
             outcome.status = SyncOutcome::Status::UnknownDevice;
             return outcome;
         }
-        const qint64 startSeq = account.value(0).toLongLong();
+        const qint64 endSeq = account.value(0).toLongLong();
+        const qint64 startSeq = endSeq - incoming;
         account.finish();
 
         if (!rememberSignature(m_db, accountId, signature, signatureExpiresUs)) {
@@ -53,9 +81,13 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
             return outcome;
         }
 
+        // Counts the mark about to be issued and notes the visit of a device
+        // that may still sync, in the statement that reads its state.
         QSqlQuery &deviceRow = m_db.run(
-            QStringLiteral("SELECT revoked_at, marks_issued FROM devices WHERE account_id = ? AND device_id = ?"),
-            {accountId, device});
+            QStringLiteral("UPDATE devices SET marks_issued = marks_issued + 1, last_seen_at = CASE WHEN revoked_at IS "
+                           "NULL THEN ? ELSE last_seen_at END WHERE account_id = ? AND device_id = ? "
+                           "RETURNING revoked_at, marks_issued"),
+            {q(formatMark(nowMicros())), accountId, device});
         if (!deviceRow.next()) {
             outcome.status = SyncOutcome::Status::UnknownDevice;
             return outcome;
@@ -64,7 +96,7 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
             outcome.status = SyncOutcome::Status::Revoked;
             return outcome;
         }
-        const qint64 marksIssued = deviceRow.value(1).toLongLong() + 1;
+        const qint64 marksIssued = deviceRow.value(1).toLongLong();
         deviceRow.finish();
 
         PresentedMark presented;
@@ -89,27 +121,35 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
         }
 
         // Merge: a record is taken only when strictly later than what the
-        // service holds; each taken record gets the next sequence number.
-        qint64 seq = startSeq;
+        // service holds; record i carries number startSeq + 1 + i.
+        std::vector<bool> taken(request.records.size(), false);
+        for (std::size_t first = 0; first < request.records.size(); first += maxUpsertRows) {
+            const std::size_t rows = std::min(maxUpsertRows, request.records.size() - first);
+            QVariantList args;
+            args.reserve(qsizetype(rows * 7));
+            for (std::size_t i = first; i < first + rows; ++i) {
+                const SyncRecord &record = request.records[i];
+                args << accountId << int(record.kind) << q(record.uuid) << qint64(record.updatedAt)
+                     << qint64(startSeq + 1 + qint64(i)) << device << q(record.json);
+            }
+            QSqlQuery &upsert = m_db.run(upsertStatement(rows), args);
+            while (upsert.next()) {
+                const qint64 index = upsert.value(0).toLongLong() - startSeq - 1;
+                if (index >= 0 && index < incoming)
+                    taken[std::size_t(index)] = true;
+            }
+            upsert.finish();
+        }
         std::optional<Micros> newestTaken;
         std::vector<const SyncRecord *> refused;
-        for (const SyncRecord &record : request.records) {
-            const qint64 next = seq + 1;
-            QSqlQuery &upsert = m_db.run(
-                QStringLiteral("INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (account_id, kind, uuid) DO UPDATE SET "
-                               "updated_us = excluded.updated_us, seq = excluded.seq, writer = excluded.writer, "
-                               "body = excluded.body WHERE excluded.updated_us > records.updated_us"),
-                {accountId, int(record.kind), q(record.uuid), qint64(record.updatedAt), next, device, q(record.json)});
-            if (upsert.numRowsAffected() == 1) {
-                seq = next;
+        for (std::size_t i = 0; i < request.records.size(); ++i) {
+            const SyncRecord &record = request.records[i];
+            if (taken[i])
                 newestTaken = std::max(newestTaken.value_or(record.updatedAt), record.updatedAt);
-            } else {
+            else
                 refused.push_back(&record);
-            }
         }
-        if (seq != startSeq)
-            m_db.run(QStringLiteral("UPDATE accounts SET change_seq = ? WHERE id = ?"), {seq, accountId});
+        const qint64 seq = endSeq;
 
         // The new mark. When the device proved what it holds, the mark stays
         // below its own clock at the moment it collected its changes: a
@@ -178,9 +218,6 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
                                 "seq = CASE WHEN excluded.seq < marks.seq THEN excluded.seq ELSE marks.seq END, "
                                 "issued = excluded.issued"),
                  {accountId, device, q(outcome.mark), seq, marksIssued});
-        m_db.run(QStringLiteral("UPDATE devices SET marks_issued = ?, last_seen_at = ? WHERE account_id = ? AND "
-                                "device_id = ?"),
-                 {marksIssued, q(formatMark(nowMicros())), accountId, device});
         // Marks older than the one presented are dropped: the device has
         // stored a later one. (A run still in flight from an older mark
         // would, if it is stored last, be answered with everything again.)

@@ -1,5 +1,7 @@
 #include "sync/sync_records.h"
 
+#include "log/log_text.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,7 +82,7 @@ std::optional<SyncRecord> checkRecord(const QJsonValue &value, RecordKind kind, 
         for (const Member &m : members)
             known = known || it.key() == QLatin1String(m.name);
         if (!known)
-            return fail("unknown member " + it.key().left(40).toStdString());
+            return fail("unknown member " + logText(it.key().left(40).toStdString()));
     }
     QJsonObject out;
     SyncRecord record;

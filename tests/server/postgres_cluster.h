@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -55,13 +56,60 @@ public:
     QString createDatabase(QString *error)
     {
         const QString name = QStringLiteral("quarnel_%1").arg(++m_databases);
-        if (!run({QStringLiteral("psql"), QStringLiteral("-h"), m_dir.path(), QStringLiteral("-U"),
-                  QStringLiteral("quarnel"), QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"),
-                  QStringLiteral("CREATE DATABASE %1").arg(name)},
-                 error, false))
+        if (!psql(QStringLiteral("CREATE DATABASE %1").arg(name), error))
             return QString();
         return QStringLiteral("postgresql://quarnel@localhost/%1?host=%2").arg(name, m_dir.path());
     }
+
+    // A database owned by a new role that must give `password` (SCRAM),
+    // while every other role keeps trust; its postgresql:// address, which
+    // carries no password. Returns once the server enforces it.
+    QString createDatabaseWithPassword(const QString &role, const QString &password, QString *error)
+    {
+        const QString name = QStringLiteral("quarnel_%1").arg(++m_databases);
+        QString quoted = password;
+        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        for (const QString &sql : {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, quoted),
+                                   QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name, role)}) {
+            if (!psql(sql, error))
+                return QString();
+        }
+        QFile hba(m_dir.filePath(QStringLiteral("data/pg_hba.conf")));
+        if (!hba.open(QIODevice::ReadOnly)) {
+            fail(error, QStringLiteral("cannot read pg_hba.conf"));
+            return QString();
+        }
+        const QByteArray rules = "local all " + role.toUtf8() + " scram-sha-256\n" + hba.readAll();
+        hba.close();
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(rules) != rules.size()) {
+            fail(error, QStringLiteral("cannot write pg_hba.conf"));
+            return QString();
+        }
+        hba.close();
+        if (!run({QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl"), QStringLiteral("-D"),
+                  m_dir.filePath(QStringLiteral("data")), QStringLiteral("reload")},
+                 error))
+            return QString();
+        // The reload is taken in the background: wait until a login without
+        // the password is refused.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            QProcess probe;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("PGPASSWORD"));
+            env.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/dev/null"));
+            probe.setProcessEnvironment(env);
+            probe.start(QStringLiteral("psql"), {QStringLiteral("-w"), QStringLiteral("-h"), m_dir.path(), QStringLiteral("-U"),
+                                                 role, QStringLiteral("-d"), name, QStringLiteral("-c"), QStringLiteral("SELECT 1")});
+            probe.waitForFinished(10000);
+            if (probe.exitCode() != 0 && probe.readAllStandardError().contains("password"))
+                return QStringLiteral("postgresql://%1@localhost/%2?host=%3").arg(role, name, m_dir.path());
+            QThread::msleep(50);
+        }
+        fail(error, QStringLiteral("the server did not start asking for the password"));
+        return QString();
+    }
+
+    QString socketDirectory() const { return m_dir.path(); }
 
     ~PostgresCluster()
     {
@@ -81,6 +129,13 @@ private:
     {
         *error = text;
         return false;
+    }
+
+    bool psql(const QString &sql, QString *error)
+    {
+        return run({QStringLiteral("psql"), QStringLiteral("-h"), m_dir.path(), QStringLiteral("-U"), QStringLiteral("quarnel"),
+                    QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"), sql},
+                   error, false);
     }
 
     // Runs a command, as the cluster's owner when `asOwner` and we are root.

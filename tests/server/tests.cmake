@@ -23,6 +23,8 @@ quarnel_add_server_test(tst_server_api ${CMAKE_CURRENT_LIST_DIR}/tst_server_api.
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
 quarnel_add_server_test(tst_server_convergence ${CMAKE_CURRENT_LIST_DIR}/tst_server_convergence.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
+quarnel_add_server_test(tst_server_hardening ${CMAKE_CURRENT_LIST_DIR}/tst_server_hardening.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
 quarnel_add_server_test(tst_server_attacks ${CMAKE_CURRENT_LIST_DIR}/tst_server_attacks.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
 

@@ -1,8 +1,9 @@
 // Several simulated vaults with skewed clocks edit, delete and synchronise
 // against the real server in seeded random interleavings — dropped replies,
 // edits while a sync is in flight, two devices at once, one device running
-// two syncs at once, two server instances on one database taking requests
-// at random — and must end holding the newest version of every record.
+// two syncs at once, two devices editing one record at the same instant,
+// two server instances on one database taking requests at random — and
+// must end holding the newest version of every record.
 // The devices follow the client's rules exactly: they send rows whose
 // updated_at text is greater than the stored mark, merge by later
 // updated_at (equal keeps the local row), and store the reply's mark only
@@ -141,23 +142,25 @@ private slots:
         for (Device &d : devices)
             QCOMPARE(client.registerDevice(token, d.id).status, 200);
 
-        QHash<QString, Edit> newest; // the edit each record must end with
+        // The edit each record must end with: the later one, and of two at
+        // the same instant the one that reached the service first.
+        QHash<QString, Edit> newest;
         int created = 0;
-        auto edit = [&](Device &d) {
-            QString uuid;
-            if (d.rows.isEmpty() || random.bounded(4) == 0) {
+        auto edit = [&](Device &d, QString uuid = QString(), std::optional<qint64> at = std::nullopt) {
+            if (uuid.isEmpty() && (d.rows.isEmpty() || random.bounded(4) == 0)) {
                 uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(seed * 10000 + ++created, 12, 10, QLatin1Char('0'));
-            } else {
+            } else if (uuid.isEmpty()) {
                 const QStringList keys = d.rows.keys();
                 uuid = keys.at(random.bounded(int(keys.size())));
             }
-            const qint64 time = d.now();
+            const qint64 time = at.value_or(d.now());
             const bool deleted = d.rows.contains(uuid) && random.bounded(6) == 0;
             const QString site = QStringLiteral("%1:%2").arg(d.id).arg(time);
             d.rows.insert(uuid, {passwordRecord(uuid, requestTimestamp(time), site, deleted), time});
             const auto known = newest.constFind(uuid);
             if (known == newest.constEnd() || time > known->time)
                 newest.insert(uuid, {time, site, deleted});
+            return std::pair{uuid, time};
         };
         auto post = [&](Device &d, const QByteArray &body) {
             SignedPost p{QStringLiteral("/quarnelvault/api/sync"), body, token, d.id};
@@ -167,7 +170,7 @@ private slots:
 
         for (int step = 0; step < 160; ++step) {
             Device &d = devices[random.bounded(int(devices.size()))];
-            switch (random.bounded(7)) {
+            switch (random.bounded(8)) {
             case 0:
             case 1:
                 edit(d);
@@ -204,6 +207,17 @@ private slots:
                 QVERIFY(d.merge(swap ? a : b));
                 break;
             }
+            case 7: { // another device edits the same record at the same instant, after this one's reached the service
+                Device &e = devices[(&d - devices.data() + 1) % devices.size()];
+                const auto [uuid, time] = edit(d);
+                QVERIFY(d.merge(instance().post(post(d, d.collect()))));
+                // (A device's edit never carries a time before the row it replaces.)
+                const auto held = e.rows.constFind(uuid);
+                if (held == e.rows.constEnd() || held->time < time)
+                    edit(e, uuid, time);
+                QVERIFY(e.merge(instance().post(post(e, e.collect()))));
+                break;
+            }
             }
         }
 
@@ -229,6 +243,12 @@ private slots:
                     QVERIFY2(it->deleted, qPrintable(QStringLiteral("%1 lacks %2").arg(d.id, it.key())));
                     continue;
                 }
+                // A device keeps its own edit over one of the same instant
+                // (equal times keep the local row); everyone else must hold
+                // the one the service kept.
+                if (row->time == it->time
+                    && row->record.value(QStringLiteral("site")).toString().startsWith(d.id + QLatin1Char(':')))
+                    continue;
                 QVERIFY2(row->time == it->time && row->record.value(QStringLiteral("site")).toString() == it->site,
                          qPrintable(QStringLiteral("%1 holds %2 from %3, the newest is from %4")
                                         .arg(d.id, it.key(), row->record.value(QStringLiteral("site")).toString(),
@@ -236,6 +256,88 @@ private slots:
                 QCOMPARE(row->record.value(QStringLiteral("is_deleted")).toBool(), it->deleted);
             }
         }
+    }
+
+    // A mark the service never issued to this device proves nothing about
+    // what the device holds: it gets the whole account, and a mark at the
+    // start of time so that its next run sends every row it has.
+    void markNotIssuedGetsTheWholeAccount_data()
+    {
+        QTest::addColumn<QString>("mark"); // a time, or "other" for another device's mark
+        QTest::newRow("the time just now") << requestTimestamp(QDateTime::currentMSecsSinceEpoch() * 1000);
+        QTest::newRow("a time next year") << QStringLiteral("2040-01-01T00:00:00.000000Z");
+        QTest::newRow("another device's mark") << QStringLiteral("other");
+    }
+
+    void markNotIssuedGetsTheWholeAccount()
+    {
+        QFETCH(QString, mark);
+        const QString token = m_server.createAccount(QStringLiteral("unissued %1").arg(QTest::currentDataTag()));
+        QVERIFY(!token.isEmpty());
+        SignedClient client(m_server);
+        const QString writer = QStringLiteral("writer-%1").arg(QTest::currentDataTag());
+        const QString reader = QStringLiteral("reader-%1").arg(QTest::currentDataTag());
+        QCOMPARE(client.registerDevice(token, writer).status, 200);
+        QCOMPARE(client.registerDevice(token, reader).status, 200);
+
+        QSet<QString> written;
+        QJsonArray records;
+        for (int i = 0; i < 3; ++i) {
+            const QString uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(700 + i, 12, 10, QLatin1Char('0'));
+            written.insert(uuid);
+            records.append(passwordRecord(uuid, requestTimestamp(QDateTime::currentMSecsSinceEpoch() * 1000)));
+        }
+        const HttpReply first = client.sync(token, writer, SignedClient::syncBody(QStringLiteral("1970-01-01T00:00:00.000Z"), records));
+        QCOMPARE(first.status, 200);
+        if (mark == QLatin1String("other"))
+            mark = first.json().value(QStringLiteral("new_sync_timestamp")).toString();
+        // One more after the writer's mark.
+        const QString later = QStringLiteral("00000000-0000-4000-8000-000000000799");
+        written.insert(later);
+        QCOMPARE(client.sync(token, writer, SignedClient::syncBody(mark, {passwordRecord(later, requestTimestamp(QDateTime::currentMSecsSinceEpoch() * 1000))})).status,
+                 200);
+
+        const HttpReply reply = client.sync(token, reader, SignedClient::syncBody(mark));
+        QCOMPARE(reply.status, 200);
+        QSet<QString> received;
+        for (const QJsonValue &value : reply.json().value(QStringLiteral("password_changes")).toArray())
+            received.insert(value.toObject().value(QStringLiteral("uuid")).toString());
+        QCOMPARE(received, written);
+        QVERIFY2(parseTime(reply.json().value(QStringLiteral("new_sync_timestamp")).toString()) < 1000000,
+                 qPrintable(reply.json().value(QStringLiteral("new_sync_timestamp")).toString()));
+    }
+
+    // A device whose clock ran ahead wrote rows in its future; its clock
+    // is set right again and it sends them. Its new mark must stay before
+    // its own clock, or the edits it makes next would sort below the mark
+    // and never be sent.
+    void markStaysBelowTheSigningTime_data()
+    {
+        QTest::addColumn<qint64>("aheadSeconds");
+        QTest::newRow("rows a second ahead") << qint64(1);
+        QTest::newRow("rows ten minutes ahead") << qint64(600);
+        QTest::newRow("rows a day ahead") << qint64(86400);
+    }
+
+    void markStaysBelowTheSigningTime()
+    {
+        QFETCH(qint64, aheadSeconds);
+        const QString token = m_server.createAccount(QStringLiteral("set back %1").arg(aheadSeconds));
+        QVERIFY(!token.isEmpty());
+        SignedClient client(m_server);
+        const QString device = QStringLiteral("set-back-%1").arg(aheadSeconds);
+        QCOMPARE(client.registerDevice(token, device).status, 200);
+
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
+        const QJsonArray rows{passwordRecord(QStringLiteral("00000000-0000-4000-8000-000000000801"),
+                                             requestTimestamp(now + aheadSeconds * 1000000))};
+        SignedPost post{QStringLiteral("/quarnelvault/api/sync"),
+                        SignedClient::syncBody(QStringLiteral("1970-01-01T00:00:00.000Z"), rows), token, device};
+        post.timestamp = requestTimestamp(now);
+        const HttpReply reply = client.post(post);
+        QCOMPARE(reply.status, 200);
+        const QString mark = reply.json().value(QStringLiteral("new_sync_timestamp")).toString();
+        QVERIFY2(parseTime(mark) < now, qPrintable(QStringLiteral("mark %1, signed at %2").arg(mark, post.timestamp)));
     }
 
 private:
