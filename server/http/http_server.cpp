@@ -441,8 +441,11 @@ private:
     void lingerThenClose()
     {
         m_state = State::Closing;
-        beast::error_code ignored;
-        lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+        // No FIN yet: a client still sending its body may take an early
+        // close for a failure and never read the answer. Read and drop what
+        // it sends until it closes, up to a bound in time and bytes, so the
+        // final close finds nothing unread (unread bytes turn it into a reset
+        // that can wipe the answer from the client's buffer).
         lowest().expires_after(lingerTime);
         m_scratch.resize(16 * 1024);
         discard();
