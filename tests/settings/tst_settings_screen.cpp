@@ -349,8 +349,8 @@ void TestSettingsScreen::biometricRowFollowsSupport()
 {
     {
         SettingsFixture f(m_vault.key); // no fprintd on the bus
-        QVERIFY(f.waitLoaded());
-        QTest::qWait(200);
+        QSignalSpy checked(f.settings.data(), &SettingsScreen::biometricChanged);
+        QVERIFY(checked.wait(10'000)); // the check has answered
         QVERIFY(!f.settings->isBiometricSupported());
     }
     QVERIFY2(m_fprintd.startFprintd({}), qPrintable(m_fprintd.error()));
