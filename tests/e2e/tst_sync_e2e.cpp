@@ -28,6 +28,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -348,10 +348,14 @@ void TestSettingsScreen::importRowOpensTheImportScreen()
 void TestSettingsScreen::biometricRowFollowsSupport()
 {
     {
-        SettingsFixture f(m_vault.key); // no fprintd on the bus
-        QSignalSpy checked(f.settings.data(), &SettingsScreen::biometricChanged);
-        QVERIFY(checked.wait(10'000)); // the check has answered
-        QVERIFY(!f.settings->isBiometricSupported());
+        // No fprintd on the bus. Watched from before it is shown: the check
+        // may answer while it is being shown.
+        Navigator nav;
+        auto screen = std::make_unique<SettingsScreen>(m_vault.key);
+        QSignalSpy checked(screen.get(), &SettingsScreen::biometricChanged);
+        SettingsScreen *settings = nav.push(std::move(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty(), 10'000); // the check has answered
+        QVERIFY(!settings->isBiometricSupported());
     }
     QVERIFY2(m_fprintd.startFprintd({}), qPrintable(m_fprintd.error()));
     setBool(SettingsKeys::isBiometricEnabled, true);
