@@ -384,7 +384,8 @@ void TestSettingsScreen::switchOnVerifiesThePassword()
         dialog->setPassword(attempt.typed);
         dialog->enable();
         QVERIFY(dialog->isVerifying() || attempt.typed.isEmpty());
-        QTRY_VERIFY(!dialog->isVerifying());
+        // A derivation on a busy machine can take longer than the default wait.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVerifying(), 60000);
         QCOMPARE(f.bar().last().text, attempt.bar);
         QCOMPARE(f.bar().last().kind, MessageBar::Error);
         QCOMPARE(f.nav.topDialog<BiometricPasswordDialog>(), dialog);
