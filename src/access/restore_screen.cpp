@@ -9,6 +9,7 @@
 #include "common/app_error.h"
 #include "common/diagnostics.h"
 #include "l10n/app_localizations.h"
+#include "sync/api_exception.h"
 #include "sync/sync_error_text.h"
 #include "vault/home_page.h"
 
@@ -110,7 +111,11 @@ QCoro::Task<> RestoreScreen::_restoreAndSync()
     if (!stillShown(self))
         co_return;
     if (failure) {
-        const QString text = syncErrorText(failure);
+        QString text = syncErrorText(failure);
+        // The order to wipe is no text for a person: this machine was
+        // unlinked from the account and may not join it again.
+        if (text == ApiException::remoteWipeRequested)
+            text = AppLocalizations::of()->restoreDeviceUnlinked();
         // C++ exceptions carry no stack trace; the step that failed stands
         // in for it.
         writeDiagnosticLine(QStringLiteral("ERROR CAPTURADO: ") + text);
@@ -172,9 +177,11 @@ QCoro::Task<VaultKey> RestoreScreen::restoreSettings(QString token, QString pass
         ApiService::registrationRecord(deviceId, *salt, *verificationHash, texts->restoredDeviceName(os), os);
     auto registering = api.registerDevice(token, record);
     co_await registering;
-    if (!stillShown(self))
-        co_return VaultKey();
 
+    // From here on the run ends whether or not the screen is still shown (a
+    // lock may have removed it): the service counts this machine as
+    // registered now, and without the settings it could neither open the
+    // vault nor register again.
     *step = QStringLiteral("guardado de la configuración");
     auto encrypting = crypto.encrypt(token, key);
     const QString encryptedToken = co_await encrypting;

@@ -56,7 +56,9 @@ signals:
 
 private:
     // The steps that can fail, up to the stored settings; throws. Completes
-    // with the derived key, or an invalid key when the screen went away.
+    // with the derived key, or an invalid key when the screen went away
+    // before this machine was registered; once registered, it stores the
+    // settings whether or not the screen is still shown.
     QCoro::Task<VaultKey> restoreSettings(QString token, QString password, QString *step);
     QCoro::Task<> offerBiometrics(QString password);
     void _navigateToHome(const VaultKey &vaultKey);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QuarnelVault
 
@@ -14,6 +15,40 @@ Page {
         width: parent.width - 48
         spacing: 16
 
+        // Why this machine is back here: the service unlinked it and its data
+        // was wiped. Stays until dismissed; the passing bar alone is too short.
+        Pane {
+            objectName: "unlinkedNotice"
+            visible: page.screen.showsUnlinkedNotice
+            Layout.fillWidth: true
+            Material.background: "#FFF3E0"
+            Material.elevation: 1
+            padding: 12
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 8
+                Label {
+                    objectName: "unlinkedNoticeText"
+                    Layout.fillWidth: true
+                    text: AppLocalizations.deviceUnlinkedNotice
+                    wrapMode: Text.Wrap
+                }
+                AppButton {
+                    id: dismissButton
+                    objectName: "dismissNoticeButton"
+                    Layout.alignment: Qt.AlignRight
+                    text: AppLocalizations.closeText
+                    outlined: true
+                    // A screen reader reaching the button hears what it closes.
+                    Accessible.description: AppLocalizations.deviceUnlinkedNotice
+                    onClicked: {
+                        page.screen.dismissNotice()
+                        createButton.forceActiveFocus()
+                    }
+                }
+            }
+        }
         Label {
             objectName: "welcomeTitle"
             Layout.fillWidth: true
@@ -50,5 +85,5 @@ Page {
             onClicked: page.screen.restoreVault()
         }
     }
-    Component.onCompleted: createButton.forceActiveFocus()
+    Component.onCompleted: (page.screen.showsUnlinkedNotice ? dismissButton : createButton).forceActiveFocus()
 }

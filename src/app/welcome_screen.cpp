@@ -4,6 +4,19 @@
 #include "access/setup_screen.h"
 #include "app/navigator.h"
 
+WelcomeScreen::WelcomeScreen(bool deviceUnlinked, QObject *parent)
+    : Screen(parent), m_unlinkedNotice(deviceUnlinked)
+{
+}
+
+void WelcomeScreen::dismissNotice()
+{
+    if (!m_unlinkedNotice)
+        return;
+    m_unlinkedNotice = false;
+    emit showsUnlinkedNoticeChanged();
+}
+
 void WelcomeScreen::createNewVault()
 {
     // On top: leaving setup without success comes back here.

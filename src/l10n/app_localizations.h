@@ -44,6 +44,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString deleteCategoryDialogTitle READ deleteCategoryDialogTitle NOTIFY languageChanged)
     Q_PROPERTY(QString deleteText READ deleteText NOTIFY languageChanged)
     Q_PROPERTY(QString detailsText READ detailsText NOTIFY languageChanged)
+    Q_PROPERTY(QString deviceUnlinkedNotice READ deviceUnlinkedNotice NOTIFY languageChanged)
     Q_PROPERTY(QString dialogApiTokenHint READ dialogApiTokenHint NOTIFY languageChanged)
     Q_PROPERTY(QString dialogApiTokenLabel READ dialogApiTokenLabel NOTIFY languageChanged)
     Q_PROPERTY(QString dialogApiTokenTitle READ dialogApiTokenTitle NOTIFY languageChanged)
@@ -84,9 +85,11 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString importErrorCsvCompletelyEmpty READ importErrorCsvCompletelyEmpty NOTIFY languageChanged)
     Q_PROPERTY(QString importErrorCsvEmptyOrHeaderOnly READ importErrorCsvEmptyOrHeaderOnly NOTIFY languageChanged)
     Q_PROPERTY(QString importErrorMissingRequiredColumns READ importErrorMissingRequiredColumns NOTIFY languageChanged)
+    Q_PROPERTY(QString importErrorNotText READ importErrorNotText NOTIFY languageChanged)
     Q_PROPERTY(QString importPasswordsTitle READ importPasswordsTitle NOTIFY languageChanged)
     Q_PROPERTY(QString importUnexpectedError READ importUnexpectedError NOTIFY languageChanged)
     Q_PROPERTY(QString invalidCloudDataError READ invalidCloudDataError NOTIFY languageChanged)
+    Q_PROPERTY(QString linkSecondDeviceHint READ linkSecondDeviceHint NOTIFY languageChanged)
     Q_PROPERTY(QString loginScreenTitle READ loginScreenTitle NOTIFY languageChanged)
     Q_PROPERTY(QString mandatoryFieldMessage READ mandatoryFieldMessage NOTIFY languageChanged)
     Q_PROPERTY(QString masterPasswordHint READ masterPasswordHint NOTIFY languageChanged)
@@ -112,6 +115,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString renameCategoryDialogTitle READ renameCategoryDialogTitle NOTIFY languageChanged)
     Q_PROPERTY(QString renameTooltip READ renameTooltip NOTIFY languageChanged)
     Q_PROPERTY(QString restoreAndSyncButton READ restoreAndSyncButton NOTIFY languageChanged)
+    Q_PROPERTY(QString restoreDeviceUnlinked READ restoreDeviceUnlinked NOTIFY languageChanged)
     Q_PROPERTY(QString restoreScreenDescription READ restoreScreenDescription NOTIFY languageChanged)
     Q_PROPERTY(QString restoreScreenTitle READ restoreScreenTitle NOTIFY languageChanged)
     Q_PROPERTY(QString restoreVaultButton READ restoreVaultButton NOTIFY languageChanged)
@@ -196,6 +200,7 @@ public:
     virtual QString deleteCategoryDialogTitle() const = 0;
     virtual QString deleteText() const = 0;
     virtual QString detailsText() const = 0;
+    virtual QString deviceUnlinkedNotice() const = 0;
     virtual QString dialogApiTokenHint() const = 0;
     virtual QString dialogApiTokenLabel() const = 0;
     virtual QString dialogApiTokenTitle() const = 0;
@@ -236,9 +241,11 @@ public:
     virtual QString importErrorCsvCompletelyEmpty() const = 0;
     virtual QString importErrorCsvEmptyOrHeaderOnly() const = 0;
     virtual QString importErrorMissingRequiredColumns() const = 0;
+    virtual QString importErrorNotText() const = 0;
     virtual QString importPasswordsTitle() const = 0;
     virtual QString importUnexpectedError() const = 0;
     virtual QString invalidCloudDataError() const = 0;
+    virtual QString linkSecondDeviceHint() const = 0;
     virtual QString loginScreenTitle() const = 0;
     virtual QString mandatoryFieldMessage() const = 0;
     virtual QString masterPasswordHint() const = 0;
@@ -264,6 +271,7 @@ public:
     virtual QString renameCategoryDialogTitle() const = 0;
     virtual QString renameTooltip() const = 0;
     virtual QString restoreAndSyncButton() const = 0;
+    virtual QString restoreDeviceUnlinked() const = 0;
     virtual QString restoreScreenDescription() const = 0;
     virtual QString restoreScreenTitle() const = 0;
     virtual QString restoreVaultButton() const = 0;
@@ -315,6 +323,7 @@ public:
     Q_INVOKABLE virtual QString errorLoginFailed(const QString &error) const = 0;
     Q_INVOKABLE virtual QString exportErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString homePasswordsSubtitle(int shown, int total) const = 0;
+    Q_INVOKABLE virtual QString importDuplicatesSkipped(int count) const = 0;
     Q_INVOKABLE virtual QString importErrorCannotCreateCategory(int row, const QString &categoryName) const = 0;
     Q_INVOKABLE virtual QString importErrorGeneric(const QString &error) const = 0;
     Q_INVOKABLE virtual QString importErrorRowDbSave(int row, const QString &error) const = 0;

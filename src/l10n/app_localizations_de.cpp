@@ -134,6 +134,11 @@ QString AppLocalizationsDe::detailsText() const
     return QStringLiteral("Details");
 }
 
+QString AppLocalizationsDe::deviceUnlinkedNotice() const
+{
+    return QStringLiteral("Der Inhaber des Kontos hat dieses Gerät vom Synchronisierungskonto getrennt; seine lokalen Daten wurden gelöscht. ⚠️");
+}
+
 QString AppLocalizationsDe::dialogApiTokenHint() const
 {
     return QStringLiteral("Fügen Sie Ihr Token hier ein");
@@ -347,6 +352,11 @@ QString AppLocalizationsDe::importErrorMissingRequiredColumns() const
                           "❌");
 }
 
+QString AppLocalizationsDe::importErrorNotText() const
+{
+    return QStringLiteral("Die Datei ist keine Textdatei und kann nicht als CSV gelesen werden. ❌");
+}
+
 QString AppLocalizationsDe::importPasswordsTitle() const
 {
     return QStringLiteral("Passwörter importieren");
@@ -360,6 +370,11 @@ QString AppLocalizationsDe::importUnexpectedError() const
 QString AppLocalizationsDe::invalidCloudDataError() const
 {
     return QStringLiteral("Ungültige Konfigurationsdaten aus der Cloud empfangen. Bitte versuchen Sie es erneut. ❌");
+}
+
+QString AppLocalizationsDe::linkSecondDeviceHint() const
+{
+    return QStringLiteral("Wird dieses Konto schon auf einem anderen Rechner genutzt? Ein zweiter Rechner tritt ihm über „Tresor wiederherstellen (Cloud) ☁️“ auf dem Startbildschirm bei. Um die Einträge dieses Tresors zu behalten, exportieren Sie sie zuerst, schließen Sie dann diesen Tresor in den Einstellungen, stellen Sie wieder her und importieren Sie sie.");
 }
 
 QString AppLocalizationsDe::loginScreenTitle() const
@@ -486,6 +501,11 @@ QString AppLocalizationsDe::renameTooltip() const
 QString AppLocalizationsDe::restoreAndSyncButton() const
 {
     return QStringLiteral("Wiederherstellen und synchronisieren 🔄");
+}
+
+QString AppLocalizationsDe::restoreDeviceUnlinked() const
+{
+    return QStringLiteral("Der Inhaber des Kontos hat dieses Gerät getrennt; es kann diesem Konto nicht erneut hinzugefügt werden.");
 }
 
 QString AppLocalizationsDe::restoreScreenDescription() const
@@ -741,6 +761,13 @@ QString AppLocalizationsDe::exportErrorMessage(const QString &error) const
 QString AppLocalizationsDe::homePasswordsSubtitle(int shown, int total) const
 {
     return QString::number(shown) + QStringLiteral(" von ") + passwordCount(total);
+}
+
+QString AppLocalizationsDe::importDuplicatesSkipped(int count) const
+{
+    if (usesOneForm(count))
+        return QStringLiteral("1 Zeile war bereits in Ihrem Tresor und wurde übersprungen.");
+    return QString::number(count) + QStringLiteral(" Zeilen waren bereits in Ihrem Tresor und wurden übersprungen.");
 }
 
 QString AppLocalizationsDe::importErrorCannotCreateCategory(int row, const QString &categoryName) const

@@ -134,6 +134,11 @@ QString AppLocalizationsEn::detailsText() const
     return QStringLiteral("Details");
 }
 
+QString AppLocalizationsEn::deviceUnlinkedNotice() const
+{
+    return QStringLiteral("This device was unlinked from the sync account by the account's owner, and its local data has been erased. ⚠️");
+}
+
 QString AppLocalizationsEn::dialogApiTokenHint() const
 {
     return QStringLiteral("Paste your token here");
@@ -345,6 +350,11 @@ QString AppLocalizationsEn::importErrorMissingRequiredColumns() const
     return QStringLiteral("The CSV file must contain at least the columns: 'site', 'username', 'password'. ❌");
 }
 
+QString AppLocalizationsEn::importErrorNotText() const
+{
+    return QStringLiteral("The file is not a text file and cannot be read as CSV. ❌");
+}
+
 QString AppLocalizationsEn::importPasswordsTitle() const
 {
     return QStringLiteral("Import Passwords 📥");
@@ -358,6 +368,11 @@ QString AppLocalizationsEn::importUnexpectedError() const
 QString AppLocalizationsEn::invalidCloudDataError() const
 {
     return QStringLiteral("Invalid configuration data received from the cloud. Please try again. ❌");
+}
+
+QString AppLocalizationsEn::linkSecondDeviceHint() const
+{
+    return QStringLiteral("Already using this account on another machine? A second machine joins it through \"Restore Vault (Cloud) ☁️\" on the welcome screen. To keep this vault's entries, export them first, then close this vault in Settings, restore, and import them.");
 }
 
 QString AppLocalizationsEn::loginScreenTitle() const
@@ -484,6 +499,11 @@ QString AppLocalizationsEn::renameTooltip() const
 QString AppLocalizationsEn::restoreAndSyncButton() const
 {
     return QStringLiteral("Restore and Sync 🔄");
+}
+
+QString AppLocalizationsEn::restoreDeviceUnlinked() const
+{
+    return QStringLiteral("This device was unlinked by the account's owner and cannot be added to this account again.");
 }
 
 QString AppLocalizationsEn::restoreScreenDescription() const
@@ -739,6 +759,13 @@ QString AppLocalizationsEn::exportErrorMessage(const QString &error) const
 QString AppLocalizationsEn::homePasswordsSubtitle(int shown, int total) const
 {
     return QString::number(shown) + QStringLiteral(" of ") + passwordCount(total);
+}
+
+QString AppLocalizationsEn::importDuplicatesSkipped(int count) const
+{
+    if (usesOneForm(count))
+        return QStringLiteral("1 row was already in your vault and was skipped.");
+    return QString::number(count) + QStringLiteral(" rows were already in your vault and were skipped.");
 }
 
 QString AppLocalizationsEn::importErrorCannotCreateCategory(int row, const QString &categoryName) const

@@ -134,6 +134,11 @@ QString AppLocalizationsEs::detailsText() const
     return QStringLiteral("Detalles");
 }
 
+QString AppLocalizationsEs::deviceUnlinkedNotice() const
+{
+    return QStringLiteral("El propietario de la cuenta desvinculó este dispositivo de la cuenta de sincronización y sus datos locales se han borrado. ⚠️");
+}
+
 QString AppLocalizationsEs::dialogApiTokenHint() const
 {
     return QStringLiteral("Pega tu token aquí");
@@ -345,6 +350,11 @@ QString AppLocalizationsEs::importErrorMissingRequiredColumns() const
     return QStringLiteral("El archivo CSV debe contener al menos las columnas: 'site', 'username', 'password'. ❌");
 }
 
+QString AppLocalizationsEs::importErrorNotText() const
+{
+    return QStringLiteral("El archivo no es un archivo de texto y no se puede leer como CSV. ❌");
+}
+
 QString AppLocalizationsEs::importPasswordsTitle() const
 {
     return QStringLiteral("Importar Contraseñas");
@@ -358,6 +368,11 @@ QString AppLocalizationsEs::importUnexpectedError() const
 QString AppLocalizationsEs::invalidCloudDataError() const
 {
     return QStringLiteral("Datos de configuración no válidos recibidos de la nube. Por favor, inténtalo de nuevo. ❌");
+}
+
+QString AppLocalizationsEs::linkSecondDeviceHint() const
+{
+    return QStringLiteral("¿Ya usas esta cuenta en otra máquina? Una segunda máquina se une a ella con \"Restaurar Bóveda (Nube) ☁️\" en la pantalla de bienvenida. Para conservar las entradas de esta bóveda, expórtalas primero; después cierra esta bóveda en Ajustes, restaura e impórtalas.");
 }
 
 QString AppLocalizationsEs::loginScreenTitle() const
@@ -484,6 +499,11 @@ QString AppLocalizationsEs::renameTooltip() const
 QString AppLocalizationsEs::restoreAndSyncButton() const
 {
     return QStringLiteral("Restaurar y Sincronizar 🔄");
+}
+
+QString AppLocalizationsEs::restoreDeviceUnlinked() const
+{
+    return QStringLiteral("El propietario de la cuenta desvinculó este dispositivo y no se puede volver a añadir a esta cuenta.");
 }
 
 QString AppLocalizationsEs::restoreScreenDescription() const
@@ -739,6 +759,13 @@ QString AppLocalizationsEs::exportErrorMessage(const QString &error) const
 QString AppLocalizationsEs::homePasswordsSubtitle(int shown, int total) const
 {
     return QString::number(shown) + QStringLiteral(" de ") + passwordCount(total);
+}
+
+QString AppLocalizationsEs::importDuplicatesSkipped(int count) const
+{
+    if (usesOneForm(count))
+        return QStringLiteral("1 fila ya estaba en tu bóveda y se omitió.");
+    return QString::number(count) + QStringLiteral(" filas ya estaban en tu bóveda y se omitieron.");
 }
 
 QString AppLocalizationsEs::importErrorCannotCreateCategory(int row, const QString &categoryName) const

@@ -134,6 +134,11 @@ QString AppLocalizationsFr::detailsText() const
     return QStringLiteral("Détails");
 }
 
+QString AppLocalizationsFr::deviceUnlinkedNotice() const
+{
+    return QStringLiteral("Le titulaire du compte a dissocié cet appareil du compte de synchronisation, et ses données locales ont été effacées. ⚠️");
+}
+
 QString AppLocalizationsFr::dialogApiTokenHint() const
 {
     return QStringLiteral("Collez votre jeton ici");
@@ -347,6 +352,11 @@ QString AppLocalizationsFr::importErrorMissingRequiredColumns() const
     return QStringLiteral("Le fichier CSV doit contenir au moins les colonnes : 'site', 'username', 'password'. ❌");
 }
 
+QString AppLocalizationsFr::importErrorNotText() const
+{
+    return QStringLiteral("Le fichier n'est pas un fichier texte et ne peut pas être lu comme CSV. ❌");
+}
+
 QString AppLocalizationsFr::importPasswordsTitle() const
 {
     return QStringLiteral("Importer des mots de passe");
@@ -360,6 +370,11 @@ QString AppLocalizationsFr::importUnexpectedError() const
 QString AppLocalizationsFr::invalidCloudDataError() const
 {
     return QStringLiteral("Données de configuration non valides reçues du cloud. Veuillez réessayer. ❌");
+}
+
+QString AppLocalizationsFr::linkSecondDeviceHint() const
+{
+    return QStringLiteral("Ce compte est déjà utilisé sur une autre machine ? Une deuxième machine le rejoint par « Restaurer le coffre-fort (cloud) ☁️ » sur l'écran d'accueil. Pour garder les entrées de ce coffre-fort, exportez-les d'abord, puis fermez ce coffre-fort dans les paramètres, lancez la restauration et importez-les.");
 }
 
 QString AppLocalizationsFr::loginScreenTitle() const
@@ -486,6 +501,11 @@ QString AppLocalizationsFr::renameTooltip() const
 QString AppLocalizationsFr::restoreAndSyncButton() const
 {
     return QStringLiteral("Restaurer et synchroniser 🔄");
+}
+
+QString AppLocalizationsFr::restoreDeviceUnlinked() const
+{
+    return QStringLiteral("Le titulaire du compte a dissocié cet appareil ; il ne peut plus être ajouté à ce compte.");
 }
 
 QString AppLocalizationsFr::restoreScreenDescription() const
@@ -741,6 +761,13 @@ QString AppLocalizationsFr::exportErrorMessage(const QString &error) const
 QString AppLocalizationsFr::homePasswordsSubtitle(int shown, int total) const
 {
     return QString::number(shown) + QStringLiteral(" sur ") + passwordCount(total);
+}
+
+QString AppLocalizationsFr::importDuplicatesSkipped(int count) const
+{
+    if (usesOneForm(count))
+        return QString::number(count) + QStringLiteral(" ligne figurait déjà dans votre coffre-fort et a été ignorée.");
+    return QString::number(count) + QStringLiteral(" lignes figuraient déjà dans votre coffre-fort et ont été ignorées.");
 }
 
 QString AppLocalizationsFr::importErrorCannotCreateCategory(int row, const QString &categoryName) const

@@ -127,6 +127,11 @@ QString AppLocalizationsJa::detailsText() const
     return QStringLiteral("詳細");
 }
 
+QString AppLocalizationsJa::deviceUnlinkedNotice() const
+{
+    return QStringLiteral("アカウントの所有者がこのデバイスと同期アカウントのリンクを解除したため、ローカルデータは消去されました。⚠️");
+}
+
 QString AppLocalizationsJa::dialogApiTokenHint() const
 {
     return QStringLiteral("ここにトークンを貼り付けてください");
@@ -336,6 +341,11 @@ QString AppLocalizationsJa::importErrorMissingRequiredColumns() const
     return QStringLiteral("CSVファイルには少なくとも次の列が必要です：'site'、'username'、'password'。 ❌");
 }
 
+QString AppLocalizationsJa::importErrorNotText() const
+{
+    return QStringLiteral("このファイルはテキストファイルではないため、CSVとして読み込めません。❌");
+}
+
 QString AppLocalizationsJa::importPasswordsTitle() const
 {
     return QStringLiteral("パスワードのインポート");
@@ -349,6 +359,11 @@ QString AppLocalizationsJa::importUnexpectedError() const
 QString AppLocalizationsJa::invalidCloudDataError() const
 {
     return QStringLiteral("クラウドから無効な設定データを受信しました。もう一度お試しください。 ❌");
+}
+
+QString AppLocalizationsJa::linkSecondDeviceHint() const
+{
+    return QStringLiteral("このアカウントを別のマシンですでに使っていますか？2台目のマシンは、ようこそ画面の「保管庫を復元（クラウド） ☁️」から参加します。この保管庫のエントリーを残すには、先にエクスポートしてから設定でこの保管庫を閉じ、復元したあとでインポートしてください。");
 }
 
 QString AppLocalizationsJa::loginScreenTitle() const
@@ -475,6 +490,11 @@ QString AppLocalizationsJa::renameTooltip() const
 QString AppLocalizationsJa::restoreAndSyncButton() const
 {
     return QStringLiteral("復元して同期 🔄");
+}
+
+QString AppLocalizationsJa::restoreDeviceUnlinked() const
+{
+    return QStringLiteral("アカウントの所有者がこのデバイスのリンクを解除したため、このアカウントに再度追加することはできません。");
 }
 
 QString AppLocalizationsJa::restoreScreenDescription() const
@@ -728,6 +748,11 @@ QString AppLocalizationsJa::exportErrorMessage(const QString &error) const
 QString AppLocalizationsJa::homePasswordsSubtitle(int shown, int total) const
 {
     return passwordCount(total) + QStringLiteral(" のうち ") + QString::number(shown) + QStringLiteral("件");
+}
+
+QString AppLocalizationsJa::importDuplicatesSkipped(int count) const
+{
+    return QString::number(count) + QStringLiteral(" 行はすでに保管庫にあったため、スキップしました。");
 }
 
 QString AppLocalizationsJa::importErrorCannotCreateCategory(int row, const QString &categoryName) const

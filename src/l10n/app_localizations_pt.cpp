@@ -134,6 +134,11 @@ QString AppLocalizationsPt::detailsText() const
     return QStringLiteral("Detalhes");
 }
 
+QString AppLocalizationsPt::deviceUnlinkedNotice() const
+{
+    return QStringLiteral("O titular da conta desvinculou este dispositivo da conta de sincronização, e os dados locais foram apagados. ⚠️");
+}
+
 QString AppLocalizationsPt::dialogApiTokenHint() const
 {
     return QStringLiteral("Cole seu token aqui");
@@ -345,6 +350,11 @@ QString AppLocalizationsPt::importErrorMissingRequiredColumns() const
     return QStringLiteral("O arquivo CSV deve conter pelo menos as colunas: 'site', 'username', 'password'. ❌");
 }
 
+QString AppLocalizationsPt::importErrorNotText() const
+{
+    return QStringLiteral("O arquivo não é um arquivo de texto e não pode ser lido como CSV. ❌");
+}
+
 QString AppLocalizationsPt::importPasswordsTitle() const
 {
     return QStringLiteral("Importar Senhas");
@@ -358,6 +368,11 @@ QString AppLocalizationsPt::importUnexpectedError() const
 QString AppLocalizationsPt::invalidCloudDataError() const
 {
     return QStringLiteral("Dados de configuração inválidos recebidos da nuvem. Por favor, tente novamente. ❌");
+}
+
+QString AppLocalizationsPt::linkSecondDeviceHint() const
+{
+    return QStringLiteral("Já usa esta conta em outra máquina? Uma segunda máquina entra nela por \"Restaurar Cofre (Nuvem) ☁️\" na tela de boas-vindas. Para manter as entradas deste cofre, exporte-as primeiro; depois feche este cofre nas Configurações, restaure e importe-as.");
 }
 
 QString AppLocalizationsPt::loginScreenTitle() const
@@ -484,6 +499,11 @@ QString AppLocalizationsPt::renameTooltip() const
 QString AppLocalizationsPt::restoreAndSyncButton() const
 {
     return QStringLiteral("Restaurar e Sincronizar 🔄");
+}
+
+QString AppLocalizationsPt::restoreDeviceUnlinked() const
+{
+    return QStringLiteral("O titular da conta desvinculou este dispositivo, e ele não pode ser adicionado novamente a esta conta.");
 }
 
 QString AppLocalizationsPt::restoreScreenDescription() const
@@ -739,6 +759,13 @@ QString AppLocalizationsPt::exportErrorMessage(const QString &error) const
 QString AppLocalizationsPt::homePasswordsSubtitle(int shown, int total) const
 {
     return QString::number(shown) + QStringLiteral(" de ") + passwordCount(total);
+}
+
+QString AppLocalizationsPt::importDuplicatesSkipped(int count) const
+{
+    if (usesOneForm(count))
+        return QString::number(count) + QStringLiteral(" linha já estava no seu cofre e foi ignorada.");
+    return QString::number(count) + QStringLiteral(" linhas já estavam no seu cofre e foram ignoradas.");
 }
 
 QString AppLocalizationsPt::importErrorCannotCreateCategory(int row, const QString &categoryName) const

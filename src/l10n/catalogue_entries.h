@@ -31,6 +31,7 @@
     X(deleteCategoryDialogTitle) \
     X(deleteText) \
     X(detailsText) \
+    X(deviceUnlinkedNotice) \
     X(dialogApiTokenHint) \
     X(dialogApiTokenLabel) \
     X(dialogApiTokenTitle) \
@@ -71,9 +72,11 @@
     X(importErrorCsvCompletelyEmpty) \
     X(importErrorCsvEmptyOrHeaderOnly) \
     X(importErrorMissingRequiredColumns) \
+    X(importErrorNotText) \
     X(importPasswordsTitle) \
     X(importUnexpectedError) \
     X(invalidCloudDataError) \
+    X(linkSecondDeviceHint) \
     X(loginScreenTitle) \
     X(mandatoryFieldMessage) \
     X(masterPasswordHint) \
@@ -99,6 +102,7 @@
     X(renameCategoryDialogTitle) \
     X(renameTooltip) \
     X(restoreAndSyncButton) \
+    X(restoreDeviceUnlinked) \
     X(restoreScreenDescription) \
     X(restoreScreenTitle) \
     X(restoreVaultButton) \
@@ -151,6 +155,7 @@
     X(errorLoginFailed, (const QString &error), (error)) \
     X(exportErrorMessage, (const QString &error), (error)) \
     X(homePasswordsSubtitle, (int shown, int total), (shown, total)) \
+    X(importDuplicatesSkipped, (int count), (count)) \
     X(importErrorCannotCreateCategory, (int row, const QString &categoryName), (row, categoryName)) \
     X(importErrorGeneric, (const QString &error), (error)) \
     X(importErrorRowDbSave, (int row, const QString &error), (row, error)) \

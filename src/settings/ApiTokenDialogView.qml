@@ -41,6 +41,14 @@ AppDialog {
                 onClicked: popup.tokenShown = !popup.tokenShown
             }
         }
+        Label {
+            objectName: "secondMachineHint"
+            Layout.fillWidth: true
+            Layout.maximumWidth: tokenField.width
+            visible: popup.form ? popup.form.showsSecondMachineHint : false
+            text: AppLocalizations.linkSecondDeviceHint
+            wrapMode: Text.Wrap
+        }
     }
 
     footer: RowLayout {

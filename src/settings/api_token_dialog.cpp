@@ -24,6 +24,14 @@ void ApiTokenDialog::setConnecting(bool connecting)
     emit isConnectingChanged();
 }
 
+void ApiTokenDialog::setShowsSecondMachineHint(bool shown)
+{
+    if (shown == m_secondMachineHint)
+        return;
+    m_secondMachineHint = shown;
+    emit showsSecondMachineHintChanged();
+}
+
 void ApiTokenDialog::connectAndSave()
 {
     if (m_connecting || !isShown())

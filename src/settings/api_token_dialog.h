@@ -17,6 +17,9 @@ class ApiTokenDialog : public Dialog
     QML_UNCREATABLE("made by the settings screen")
     Q_PROPERTY(QString token READ token WRITE setToken NOTIFY tokenChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
+    // The service refused this device because the account already holds
+    // another vault: the dialog says how a second machine joins instead.
+    Q_PROPERTY(bool showsSecondMachineHint READ showsSecondMachineHint NOTIFY showsSecondMachineHintChanged)
 public:
     using ConnectAction = std::function<void(const QString &token)>;
 
@@ -28,6 +31,8 @@ public:
     bool isConnecting() const { return m_connecting; }
     // Follows the settings screen's flag.
     void setConnecting(bool connecting);
+    bool showsSecondMachineHint() const { return m_secondMachineHint; }
+    void setShowsSecondMachineHint(bool shown);
 
     // Both ignored while linking runs.
     Q_INVOKABLE void connectAndSave();
@@ -36,9 +41,11 @@ public:
 signals:
     void tokenChanged();
     void isConnectingChanged();
+    void showsSecondMachineHintChanged();
 
 private:
     QString m_token;
     ConnectAction m_connect;
     bool m_connecting;
+    bool m_secondMachineHint = false;
 };

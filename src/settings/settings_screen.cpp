@@ -20,6 +20,7 @@
 #include "storage/data_wipe_service.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
+#include "sync/api_exception.h"
 #include "sync/sync_error_text.h"
 #include "transfer/csv_file_picker.h"
 #include "transfer/import_screen.h"
@@ -307,7 +308,11 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
         co_return;
     if (failure) {
         // The dialog stays open with the text as typed.
-        messageBar()->show(texts->cloudConnectErrorMessage(syncErrorText(failure)), MessageBar::Error);
+        const QString text = syncErrorText(failure);
+        messageBar()->show(texts->cloudConnectErrorMessage(text), MessageBar::Error);
+        // The bar passes; the way out stays in the dialog.
+        if (Dialog::stillShown(m_tokenDialog))
+            m_tokenDialog->setShowsSecondMachineHint(text == ApiException::deviceNotAdded);
     } else {
         setApiToken(token);
         if (Dialog::stillShown(m_tokenDialog))

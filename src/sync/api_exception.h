@@ -13,6 +13,10 @@ class ApiException : public std::exception
 public:
     static inline const QString remoteWipeRequested = QStringLiteral("REMOTE_WIPE_REQUESTED");
     static inline const QString communicationError = QStringLiteral("Error de comunicación con el servidor.");
+    // The service's refusal to register a device, for example one whose
+    // vault is not the account's.
+    static inline const QString deviceNotAdded =
+        QStringLiteral("🤔 This device cannot be added. It may already be associated with an account.");
 
     explicit ApiException(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
 

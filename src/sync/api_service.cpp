@@ -33,7 +33,7 @@ QString messageForCode(qint64 code)
     case 5001:
         return QStringLiteral("🔄 A data conflict has been detected. Please try syncing again to resolve it.");
     case 5002:
-        return QStringLiteral("🤔 This device cannot be added. It may already be associated with an account.");
+        return ApiException::deviceNotAdded;
     case 9999:
         return QStringLiteral("☁️ We encountered a problem on our end while processing your request. Please try again in a few moments.");
     default:

@@ -184,6 +184,14 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
+        Label {
+            objectName: "duplicatesText"
+            Layout.fillWidth: true
+            visible: page.screen !== null && page.screen.duplicateCount > 0
+            text: visible && AppLocalizations.localeName ? AppLocalizations.importDuplicatesSkipped(page.screen.duplicateCount) : ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
         Pane {
             objectName: "errorCard"
             visible: finishedView.hasErrors

@@ -2,9 +2,9 @@
 
 #include "transfer/csv_reader.h"
 #include "transfer/import_formats.h"
+#include "transfer/text_encoding.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
@@ -162,20 +162,13 @@ ImportPlan plan(const QByteArray &bytes)
 {
     ImportPlan result;
 
-    // Stateless: a sequence cut off at the end is an error too.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        result.outcome = ImportPlan::Outcome::Failed;
-        result.failure = QStringLiteral("el archivo no es texto UTF-8 válido");
+    std::optional<QString> decoded = TextEncoding::decodeUnlabelled(bytes);
+    // A NUL is never in a CSV file: a binary file, or UTF-16 without its mark.
+    if (!decoded || decoded->contains(QChar(u'\0'))) {
+        result.outcome = ImportPlan::Outcome::NotText;
         return result;
     }
-    if (text.contains(QChar(u'\0'))) {
-        // Never in a CSV file: a binary file, or UTF-16 text.
-        result.outcome = ImportPlan::Outcome::Failed;
-        result.failure = QStringLiteral("el archivo contiene bytes nulos: no es un archivo de texto CSV");
-        return result;
-    }
+    QString text = std::move(*decoded);
     if (trimmed(text).isEmpty()) {
         result.outcome = ImportPlan::Outcome::CompletelyEmpty;
         return result;

@@ -14,6 +14,7 @@ struct ImportRow
         SkipFormat,   // too short for a required column, or broken quoting
         SkipEmpty,    // site, user name and password all empty
         SkipNotLogin, // a note, card, identity... of another manager
+        Duplicate,    // set by the importer: equal to an entry already stored
     };
     Kind kind = Kind::Store;
     int rowNumber = 0; // among the non-blank rows, the header being 1
@@ -34,10 +35,9 @@ struct ImportPlan
         CompletelyEmpty,      // nothing but white space
         HeaderOnly,           // fewer than two non-blank rows
         MissingColumns,       // no site, user name or password column
-        Failed,               // not readable as UTF-8 text: see `failure`
+        NotText,              // binary data, or broken text of the encoding its mark names
     };
     Outcome outcome = Outcome::Rows;
-    QString failure;
     int totalRows = 0;
     QString formatName; // the recognised export format; empty for others
     QList<ImportRow> rows;

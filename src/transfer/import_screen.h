@@ -25,6 +25,7 @@ class ImportScreen : public Screen
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY importStateChanged)
     Q_PROPERTY(int importedCount READ importedCount NOTIFY importStateChanged)
     Q_PROPERTY(int totalRows READ totalRows NOTIFY importStateChanged)
+    Q_PROPERTY(int duplicateCount READ duplicateCount NOTIFY importStateChanged)
     Q_PROPERTY(QStringList errors READ errors NOTIFY importStateChanged)
     // While importing: rows handled so far and in all (0 of 0 until the
     // file has been read).
@@ -44,6 +45,7 @@ public:
     bool hasResult() const { return m_result.has_value(); }
     int importedCount() const { return m_result ? m_result->importedCount : 0; }
     int totalRows() const { return m_result ? m_result->totalRows : 0; }
+    int duplicateCount() const { return m_result ? m_result->duplicateCount : 0; }
     QStringList errors() const { return m_result ? m_result->errors : QStringList(); }
     int rowsDone() const { return m_rowsDone; }
     int rowsTotal() const { return m_rowsTotal; }

@@ -7,6 +7,7 @@
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
 #include "transfer/import_plan.h"
+#include "transfer/known_entries.h"
 #include "vault/error_text.h"
 
 #include <QFile>
@@ -92,8 +93,8 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
         }
         ImportPlan &plan = read.plan;
         switch (plan.outcome) {
-        case ImportPlan::Outcome::Failed:
-            result.errors.append(texts()->importErrorGeneric(QStringLiteral("Exception: ") + plan.failure));
+        case ImportPlan::Outcome::NotText:
+            result.errors.append(texts()->importErrorNotText());
             co_return result;
         case ImportPlan::Outcome::CompletelyEmpty:
             result.errors.append(texts()->importErrorCsvCompletelyEmpty());
@@ -117,6 +118,14 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
             auto decrypting = QtConcurrent::run(categoryTable, std::move(stored), key);
             categories = co_await decrypting;
         }
+        // Importing the same file again stores nothing twice.
+        KnownEntries known;
+        {
+            auto listing = m_database.getAllPasswords();
+            QList<PasswordRecord> stored = co_await listing;
+            auto decrypting = QtConcurrent::run(KnownEntries::fromStored, std::move(stored), key);
+            known = co_await decrypting;
+        }
 
         const QString defaultSite = texts()->importDefaultSiteName();
         const int total = int(plan.rows.size());
@@ -130,6 +139,12 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
                 ImportRow &row = plan.rows[index];
                 if (row.kind != ImportRow::Kind::Store)
                     continue;
+                if (row.site.isEmpty())
+                    row.site = defaultSite;
+                if (known.checkAndAdd(row.site, row.username, row.password, row.url)) {
+                    row.kind = ImportRow::Kind::Duplicate;
+                    continue;
+                }
                 QVariant categoryId;
                 if (row.hasCategory) {
                     const QString lookup = row.category.toLower();
@@ -151,7 +166,7 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
                     }
                 }
                 entries.append(PasswordRecord{
-                    {RecordFields::site, row.site.isEmpty() ? defaultSite : row.site},
+                    {RecordFields::site, row.site},
                     {RecordFields::username, row.username},
                     {RecordFields::password, row.password},
                     {RecordFields::url, row.url},
@@ -179,6 +194,9 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
                     break;
                 case ImportRow::Kind::SkipNotLogin:
                     result.errors.append(texts()->importErrorRowSkippedNotLogin(row.rowNumber, row.itemType));
+                    break;
+                case ImportRow::Kind::Duplicate:
+                    ++result.duplicateCount;
                     break;
                 case ImportRow::Kind::Store: {
                     if (categoryFailed.at(index - first))

@@ -17,6 +17,7 @@ struct ImportResult
 {
     int totalRows = 0;     // non-blank rows after the header
     int importedCount = 0; // rows stored as new entries
+    int duplicateCount = 0; // rows equal to an entry already in the vault (or earlier in the file), not stored
     QStringList errors;    // one localized text per problem, in order
 };
 

@@ -4,6 +4,8 @@ list(APPEND QUARNEL_SOURCES
   transfer/import_formats.h transfer/import_formats.cpp
   transfer/import_plan.h transfer/import_plan.cpp
   transfer/import_service.h transfer/import_service.cpp
+  transfer/known_entries.h transfer/known_entries.cpp
+  transfer/text_encoding.h transfer/text_encoding.cpp
 )
 list(APPEND QUARNEL_SOURCES
   transfer/csv_file_picker.h transfer/csv_file_picker.cpp

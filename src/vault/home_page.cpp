@@ -399,7 +399,9 @@ QCoro::Task<> MyHomePage::_wipeAfterRevocation()
     if (!stillShown(self))
         co_return;
     // Through the one place that closes the vault: the idle lock ends too.
-    AutoLockService::instance().closeVault(navigator(), std::make_unique<WelcomeScreen>());
+    // The bar above goes after a few seconds; the welcome screen keeps the
+    // reason until the user has read it.
+    AutoLockService::instance().closeVault(navigator(), std::make_unique<WelcomeScreen>(true));
 }
 
 QCoro::Task<> MyHomePage::_checkForUpdate()

@@ -11,6 +11,7 @@
 #include "app/app_window.h"
 #include "app/auto_lock_service.h"
 #include "app/my_app.h"
+#include "app/welcome_screen.h"
 #include "crypto/password_utils.h"
 #include "l10n/app_localizations.h"
 #include "vault/home_page.h"
@@ -162,8 +163,8 @@ private Q_SLOTS:
         QVERIFY(!ViewChecks::shownText(run.item("masterPasswordField"), QStringLiteral("Pw1")));
         QVERIFY(ViewChecks::labelShownAboveText(run.item("masterPasswordField"), texts->masterPasswordLabel()));
         QVERIFY(ViewChecks::labelShownAboveText(run.item("confirmPasswordField"), texts->confirmPasswordLabel()));
+        // Saving, or refusing with a message, starts while the key is handled.
         run.key(Qt::Key_Return);
-        QTest::qWait(50);
         QVERIFY(!setup->isLoading());
         QVERIFY(run.app.navigator()->messageBar()->history().isEmpty());
 
@@ -197,6 +198,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!run.find("enableBiometricsDialog"));
         QCOMPARE(run.app.navigator()->screens().size(), 1);
         QVERIFY(!m_fprintd.calls().contains(QStringLiteral("Claim")));
+    }
+
+    // After the service has unlinked this machine: the reason stays on the
+    // welcome screen, with the focus on its close button, until dismissed.
+    void unlinkedNoticeStaysUntilDismissed()
+    {
+        const AppLocalizations *texts = AppLocalizations::of();
+        RunningApp run(false);
+        QVERIFY(run.window);
+        QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+        QVERIFY(run.waitItem(QStringLiteral("createNewVaultButton")));
+        QVERIFY(!run.AppWindowDriver::item(QStringLiteral("unlinkedNotice")));
+
+        run.nav().clearAndShow(std::make_unique<WelcomeScreen>(true));
+        QTRY_VERIFY(!run.stackBusy());
+        QQuickItem *notice = run.waitItem(QStringLiteral("unlinkedNoticeText"));
+        QVERIFY(notice);
+        QCOMPARE(notice->property("text").toString(), texts->deviceUnlinkedNotice());
+        QTRY_COMPARE(run.focused(), QStringLiteral("dismissNoticeButton"));
+        QCOMPARE(accessibleName(run.window->activeFocusItem()), texts->closeText());
+
+        run.key(Qt::Key_Space);
+        QVERIFY(run.waitGone(QStringLiteral("unlinkedNotice")));
+        QTRY_COMPARE(run.focused(), QStringLiteral("createNewVaultButton"));
     }
 
     void unlockByKeyboard()

@@ -239,8 +239,7 @@ private Q_SLOTS:
         login->setPassword(rightPassword);
         auto unlocking = attempt(login, screenMessages());
         LoginScreen *fresh = static_cast<LoginScreen *>(nav->clearAndShow(createFirstScreen(true)));
-        QCoro::waitFor(unlocking);
-        QTest::qWait(50);
+        QCoro::waitFor(unlocking); // the attempt has ended: nothing comes later
 
         QCOMPARE(nav->screens().size(), 1);
         QCOMPARE(nav->top<LoginScreen>(), fresh);
@@ -323,8 +322,8 @@ private Q_SLOTS:
         QCOMPARE(prompts, enabled ? QStringList{AppLocalizations::of()->biometricPrompt()} : QStringList{});
         if (!enabled) {
             // Neither the automatic attempt nor the button asks for a finger.
-            login->tryBiometricLogin();
-            QTest::qWait(300);
+            // The button's attempt, awaited to its end.
+            QCoro::waitFor(login->_tryBiometricLogin(AppLocalizations::of()->biometricPrompt()));
             QVERIFY(!m_fprintd.calls().contains(QStringLiteral("Claim")));
             QVERIFY(prompts.isEmpty());
         }

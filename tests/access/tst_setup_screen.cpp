@@ -348,8 +348,8 @@ private Q_SLOTS:
         QCoro::waitFor(creating);
 
         if (action == QLatin1String("lock")) {
+            // The run has ended (awaited above): no home screen comes late.
             QTRY_VERIFY(!setup);
-            QTest::qWait(200);
             QCOMPARE(nav->screens().size(), 1);
             QVERIFY(nav->top<LoginScreen>());
             QVERIFY(nav->dialogs().isEmpty());

@@ -106,13 +106,12 @@ void TestPrivacyCover::coversEverythingWhileHidden()
     const double clear = sharpness(window->grabWindow().copy(rect));
     QVERIFY2(clear > 20 * rect.height(), "nothing readable to cover");
     app._onStateChanged(MyApp::LifecycleState::Hidden);
-    QTest::qWait(100);
-    const double covered = sharpness(window->grabWindow().copy(rect));
-    QVERIFY2(covered < clear / 4, qPrintable(QStringLiteral("sharpness %1 of %2 while hidden").arg(covered).arg(clear)));
+    double covered = clear;
+    QTRY_VERIFY2((covered = sharpness(window->grabWindow().copy(rect))) < clear / 4,
+                 qPrintable(QStringLiteral("sharpness %1 of %2 while hidden").arg(covered).arg(clear)));
 
     app._onStateChanged(MyApp::LifecycleState::Resumed);
-    QTest::qWait(100);
-    QVERIFY(sharpness(window->grabWindow().copy(rect)) > clear * 0.9);
+    QTRY_VERIFY(sharpness(window->grabWindow().copy(rect)) > clear * 0.9);
 }
 
 QTEST_MAIN(TestPrivacyCover)

@@ -26,6 +26,9 @@
 #include <QFile>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +135,54 @@ int registrationsSeenBy(const SyncServerProcess &server)
     return int(server.log().count("path=/quarnelvault/api/device/register"));
 }
 
+// Passes the bytes of every connection between the client and a server
+// that speaks plain HTTP, and calls `beforeReply` once, before the first
+// byte of the answer to the request whose first line names `watchedPath`
+// reaches the client: the test acts at an exact point of the exchange.
+class WatchingRelay : public QObject
+{
+public:
+    WatchingRelay(quint16 serverPort, QByteArray watchedPath, std::function<void()> beforeReply)
+        : m_serverPort(serverPort), m_watched(std::move(watchedPath)), m_beforeReply(std::move(beforeReply))
+    {
+        connect(&m_listener, &QTcpServer::newConnection, this, &WatchingRelay::relayNewConnections);
+    }
+    bool listen() { return m_listener.listen(QHostAddress::LocalHost, 0); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_listener.serverPort())); }
+
+private:
+    void relayNewConnections()
+    {
+        while (QTcpSocket *client = m_listener.nextPendingConnection()) {
+            auto *server = new QTcpSocket(client);
+            auto answerWatched = std::make_shared<bool>(false);
+            const auto toServer = [this, client, server, answerWatched] {
+                const QByteArray bytes = client->readAll();
+                if (bytes.contains(" " + m_watched + " "))
+                    *answerWatched = true;
+                server->write(bytes);
+            };
+            connect(server, &QTcpSocket::connected, client, [client, toServer] {
+                connect(client, &QTcpSocket::readyRead, client, toServer);
+                toServer();
+            });
+            connect(server, &QTcpSocket::readyRead, client, [this, client, server, answerWatched] {
+                if (std::exchange(*answerWatched, false) && m_beforeReply)
+                    std::exchange(m_beforeReply, {})();
+                client->write(server->readAll());
+            });
+            connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            server->connectToHost(QHostAddress::LocalHost, m_serverPort);
+        }
+    }
+
+    QTcpServer m_listener;
+    quint16 m_serverPort;
+    QByteArray m_watched;
+    std::function<void()> m_beforeReply;
+};
+
 } // namespace
 
 class TestSyncE2E : public QObject
@@ -159,6 +210,7 @@ private slots:
     void twoMachinesConvergeAndARevokedOneWipesItself();
     void restoreFailuresStoreNothing_data();
     void restoreFailuresStoreNothing();
+    void restoreFinishesWhenItsScreenGoesAfterRegistration();
 };
 
 void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
@@ -291,6 +343,22 @@ void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
     QVERIFY(!QFile::exists(DatabaseHelper::databasePath()));
     QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::apiToken)));
     QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::isSetupComplete)));
+    // The passing bar is not all: the welcome screen keeps the reason until
+    // it is dismissed.
+    auto *welcome = nav.top<WelcomeScreen>();
+    QVERIFY(welcome->showsUnlinkedNotice());
+    // Restoring the unlinked machine again is refused, in words.
+    auto *again = nav.push(std::make_unique<RestoreScreen>(DeviceInfoService(b.machineIdPath)));
+    again->setToken(m_token);
+    again->setPassword(m_vault.password);
+    run(again->_restoreAndSync());
+    QCOMPARE(nav.messageBar()->last().text, texts()->restoreError(texts()->restoreDeviceUnlinked()));
+    QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::isSetupComplete)));
+    again->goBack();
+    QCOMPARE(nav.top<WelcomeScreen>(), welcome);
+    QVERIFY(welcome->showsUnlinkedNotice());
+    welcome->dismissNotice();
+    QVERIFY(!welcome->showsUnlinkedNotice());
 
     // A, still linked, keeps its vault.
     QVERIFY(useMachine(a));
@@ -354,6 +422,53 @@ void TestSyncE2E::restoreFailuresStoreNothing()
     QCOMPARE(registrationsSeenBy(m_server), registrations);
     QVERIFY(!QFile::exists(SettingsStore::instance().filePath()));
     QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::isSetupComplete)));
+}
+
+void TestSyncE2E::restoreFinishesWhenItsScreenGoesAfterRegistration()
+{
+    // A server of its own over plain HTTP, so that the relay can see which
+    // request an answer belongs to.
+    SyncServerProcess server;
+    QVERIFY2(server.start({}, false), qPrintable(server.errorText()));
+    const QString token = server.createAccount(QStringLiteral("dora"));
+    QVERIFY(!token.isEmpty());
+    const QString salt = QString::fromLatin1(m_vault.salt.toBase64());
+    const QString hash = QString::fromLatin1(m_vault.digest.toBase64());
+    // The account's vault, registered by its first machine.
+    const Machine first = Machine::make(m_dir, QStringLiteral("d1"));
+    QCOMPARE(failureOf(ApiService(server.baseUrl())
+                           .registerDevice(token, ApiService::registrationRecord(first.deviceId, salt, hash,
+                                                                                 QStringLiteral("First"),
+                                                                                 QStringLiteral("Linux")))),
+             QString());
+
+    const Machine second = Machine::make(m_dir, QStringLiteral("d2"));
+    QVERIFY(useMachine(second));
+    Navigator nav;
+    // The service has registered this machine; before its answer arrives,
+    // an idle lock removes every screen.
+    WatchingRelay relay(quint16(server.port()), "/quarnelvault/api/device/register",
+                        [&nav] { nav.clearAndShow(std::make_unique<WelcomeScreen>()); });
+    QVERIFY(relay.listen());
+    setSyncBaseUrlForTests(relay.url());
+    nav.push(std::make_unique<WelcomeScreen>());
+    QPointer<RestoreScreen> restore = nav.push(std::make_unique<RestoreScreen>(DeviceInfoService(second.machineIdPath)));
+    restore->setToken(token);
+    restore->setPassword(m_vault.password);
+    auto restoring = restore->_restoreAndSync();
+    QCoro::waitFor(restoring);
+    setSyncBaseUrlForTests(m_server.baseUrl());
+
+    QTRY_VERIFY(!restore);
+    QVERIFY(nav.top<WelcomeScreen>());
+    QVERIFY(server.listDevices(QStringLiteral("dora")).contains(second.deviceId));
+    // The run stored what the machine needs to open and sync the vault.
+    const QJsonObject stored = AccessTest::settingsOnDisk();
+    QCOMPARE(stored.value(key(SettingsKeys::masterSalt)).toString(), salt);
+    QCOMPARE(stored.value(key(SettingsKeys::masterHash)).toString(), hash);
+    QCOMPARE(stored.value(key(SettingsKeys::deviceId)).toString(), second.deviceId);
+    QCOMPARE(stored.value(key(SettingsKeys::isSetupComplete)), QJsonValue(true));
+    QCOMPARE(CryptoService::decryptNow(stored.value(key(SettingsKeys::apiToken)).toString(), m_vault.key), token);
 }
 
 QTEST_MAIN(TestSyncE2E)

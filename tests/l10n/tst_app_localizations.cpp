@@ -401,6 +401,18 @@ void TestAppLocalizations::countPhrases_data()
     row("ja summary 3 of 5", "ja", "importSuccessSummary", {3, 5},
         QStringLiteral("5件のパスワードのうち3件が正常にインポートされました。"));
 
+    row("en duplicates 1", "en", "importDuplicatesSkipped", {1},
+        QStringLiteral("1 row was already in your vault and was skipped."));
+    row("en duplicates 3", "en", "importDuplicatesSkipped", {3},
+        QStringLiteral("3 rows were already in your vault and were skipped."));
+    row("es duplicates 1", "es", "importDuplicatesSkipped", {1}, QStringLiteral("1 fila ya estaba en tu bóveda y se omitió."));
+    row("es duplicates 3", "es", "importDuplicatesSkipped", {3},
+        QStringLiteral("3 filas ya estaban en tu bóveda y se omitieron."));
+    row("fr duplicates 0", "fr", "importDuplicatesSkipped", {0},
+        QStringLiteral("0 ligne figurait déjà dans votre coffre-fort et a été ignorée."));
+    row("de duplicates 2", "de", "importDuplicatesSkipped", {2},
+        QStringLiteral("2 Zeilen waren bereits in Ihrem Tresor und wurden übersprungen."));
+
     row("en subtitle 0 of 0", "en", "homePasswordsSubtitle", {0, 0}, QStringLiteral("0 of 0 passwords"));
     row("en subtitle 1 of 1", "en", "homePasswordsSubtitle", {1, 1}, QStringLiteral("1 of 1 password"));
     row("en subtitle 1500 of 2000", "en", "homePasswordsSubtitle", {1500, 2000},

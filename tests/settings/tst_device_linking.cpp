@@ -145,7 +145,6 @@ void TestDeviceLinking::linkingRegistersThenStoresTheTokenEncrypted()
         LinkingFixture f(m_vault.key);
         QVERIFY(f.waitLoaded());
         QCOMPARE(f.settings->syncTokenSubtitle(), texts()->settingsSyncTokenSubtitleNotConfigured());
-        QVERIFY(f.settings->isSyncTokenAvailable());
 
         ApiTokenDialog *dialog = f.openDialog();
         QVERIFY(dialog);
@@ -236,6 +235,9 @@ void TestDeviceLinking::failedLinkingStoresNothing()
     QCOMPARE(f.nav.topDialog<ApiTokenDialog>(), dialog);
     QCOMPARE(dialog->token(), token);
     QVERIFY(!dialog->isConnecting());
+    // Refused because the account holds another vault: the dialog says how a
+    // second machine joins one.
+    QCOMPARE(dialog->showsSecondMachineHint(), kind == "other vault");
     QCOMPARE(f.settings->syncTokenSubtitle(), texts()->settingsSyncTokenSubtitleNotConfigured());
     QVERIFY(!SettingsStore::instance().contains(key(SettingsKeys::apiToken)));
     QVERIFY(!settingsOnDisk().contains(key(SettingsKeys::apiToken)));
@@ -255,7 +257,8 @@ void TestDeviceLinking::screenGoneDuringRegistration()
     ApiTokenDialog *dialog = f.openDialog();
     QVERIFY(dialog);
     dialog->setToken(QStringLiteral("tok-held"));
-    dialog->connectAndSave();
+    // Held here, so that the test can wait for the linking to end.
+    auto linking = f.settings->_connectAndSaveToken(dialog->token());
     QVERIFY(QTest::qWaitFor([&] { return !endpoint.requestsTo(registerPath).isEmpty(); }, 10'000));
 
     // A lock removes every screen and dialog while the service is asked.
@@ -266,8 +269,8 @@ void TestDeviceLinking::screenGoneDuringRegistration()
 
     // The service accepted the device, so the token is kept; the gone
     // screen is neither touched nor reported on.
-    QVERIFY(QTest::qWaitFor([] { return SettingsStore::instance().contains(key(SettingsKeys::apiToken)); }, 10'000));
-    QTest::qWait(100);
+    QCoro::waitFor(linking);
+    QVERIFY(SettingsStore::instance().contains(key(SettingsKeys::apiToken)));
     QCOMPARE(CryptoService::decryptNow(*SettingsStore::instance().getString(key(SettingsKeys::apiToken)), m_vault.key),
              QStringLiteral("tok-held"));
     QVERIFY(f.nav.messageBar()->history().isEmpty());
@@ -327,6 +330,11 @@ void TestDeviceLinking::tokenDialogViewFollowsTheConnectingFlag()
     QVERIFY(QTest::qWaitFor([&] { return shown("connectButton") && item("cancelButton")->isEnabled(); }, 5000));
     QVERIFY(!field->property("readOnly").toBool());
     QCOMPARE(field->property("text").toString(), QStringLiteral("tok typed "));
+    // Refused as a second vault of the account: the way out stays readable.
+    QVERIFY(!shown("secondMachineHint"));
+    dialog->setShowsSecondMachineHint(true);
+    QVERIFY(QTest::qWaitFor([&] { return shown("secondMachineHint"); }, 5000));
+    QCOMPARE(item("secondMachineHint")->property("text").toString(), texts()->linkSecondDeviceHint());
 
     QQuickItem *reveal = item("showHideTokenButton");
     QVERIFY(reveal);

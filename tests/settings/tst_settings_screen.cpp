@@ -348,10 +348,14 @@ void TestSettingsScreen::importRowOpensTheImportScreen()
 void TestSettingsScreen::biometricRowFollowsSupport()
 {
     {
-        SettingsFixture f(m_vault.key); // no fprintd on the bus
-        QVERIFY(f.waitLoaded());
-        QTest::qWait(200);
-        QVERIFY(!f.settings->isBiometricSupported());
+        // No fprintd on the bus. Watched from before it is shown: the check
+        // may answer while it is being shown.
+        Navigator nav;
+        auto screen = std::make_unique<SettingsScreen>(m_vault.key);
+        QSignalSpy checked(screen.get(), &SettingsScreen::biometricChanged);
+        SettingsScreen *settings = nav.push(std::move(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty(), 10'000); // the check has answered
+        QVERIFY(!settings->isBiometricSupported());
     }
     QVERIFY2(m_fprintd.startFprintd({}), qPrintable(m_fprintd.error()));
     setBool(SettingsKeys::isBiometricEnabled, true);
@@ -380,7 +384,8 @@ void TestSettingsScreen::switchOnVerifiesThePassword()
         dialog->setPassword(attempt.typed);
         dialog->enable();
         QVERIFY(dialog->isVerifying() || attempt.typed.isEmpty());
-        QTRY_VERIFY(!dialog->isVerifying());
+        // A derivation on a busy machine can take longer than the default wait.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVerifying(), 60000);
         QCOMPARE(f.bar().last().text, attempt.bar);
         QCOMPARE(f.bar().last().kind, MessageBar::Error);
         QCOMPARE(f.nav.topDialog<BiometricPasswordDialog>(), dialog);

@@ -217,8 +217,13 @@ private slots:
     // rename and delete are done from the keyboard.
     void categoriesByKeyboard()
     {
-        addCategory(m_vault.key, QStringLiteral("Work"));
-        addCategory(m_vault.key, QStringLiteral("home"));
+        // Ids that are neither the sorted rows (home 0, Work 1) nor the rows
+        // counted from 1: a row taken for an id renames or deletes the wrong
+        // category, or a deleted one.
+        await(db().deleteCategory(addCategory(m_vault.key, QStringLiteral("Gone"))));
+        const qint64 home = addCategory(m_vault.key, QStringLiteral("home"));
+        const qint64 work = addCategory(m_vault.key, QStringLiteral("Work"));
+        QVERIFY(home >= 2 && work >= 3);
         SettingsWindow w(m_vault.key);
         QVERIFY(w.ready());
         auto *categories = static_cast<ManageCategoriesScreen *>(

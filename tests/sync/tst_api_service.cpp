@@ -81,7 +81,8 @@ private slots:
     void setupInfoMustBeAnObject();
     void addressOfAPath_data();
     void addressOfAPath();
-    void lineBreakInTheTokenSendsNothing();
+    void controlCharacterInAHeaderSendsNothing_data();
+    void controlCharacterInAHeaderSendsNothing();
     void refusedConnectionIsANetworkErrorWithoutTheToken();
 };
 
@@ -431,14 +432,33 @@ void TestApiService::addressOfAPath()
     QCOMPARE(ApiService(QUrl(base))._buildUriFromPath(path).toString(), expected);
 }
 
-void TestApiService::lineBreakInTheTokenSendsNothing()
+void TestApiService::controlCharacterInAHeaderSendsNothing_data()
 {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("device");
+    const QString token = QStringLiteral("abc");
+    QTest::newRow("CR LF in the token") << QStringLiteral("abc\r\nX-Injected: 1") << deviceId;
+    QTest::newRow("CR alone in the token") << QStringLiteral("abc\rX-Injected: 1") << deviceId;
+    QTest::newRow("LF alone in the token") << QStringLiteral("abc\nX-Injected: 1") << deviceId;
+    QTest::newRow("tab in the token") << QStringLiteral("abc\tdef") << deviceId;
+    QTest::newRow("NUL in the token") << QString(QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def")) << deviceId;
+    QTest::newRow("escape in the token") << QStringLiteral("abc\x1b[2J") << deviceId;
+    QTest::newRow("DEL in the token") << QStringLiteral("abc\x7f") << deviceId;
+    QTest::newRow("CR alone in the device id") << token << QStringLiteral("dev\rX-Injected: 1");
+    QTest::newRow("unit separator in the device id") << token << QStringLiteral("dev\x1f");
+}
+
+void TestApiService::controlCharacterInAHeaderSendsNothing()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, device);
     HttpEndpoint endpoint;
     ApiService api(endpoint.baseUrl());
-    const QString token = QStringLiteral("abc\r\nX-Injected: 1");
-    QVERIFY(failureOf(api.runSync(token, deviceId, OrderedJson::object())).startsWith("error: "));
-    QVERIFY(failureOf(api.getSetupInfo(token)).startsWith("error: "));
-    QTest::qWait(50);
+    // Refused before sending: a request that went out would have come back
+    // with the endpoint's answer instead of this error.
+    QVERIFY(failureOf(api.runSync(token, device, OrderedJson::object())).startsWith("error: "));
+    if (device == deviceId)
+        QVERIFY(failureOf(api.getSetupInfo(token)).startsWith("error: "));
     QVERIFY(endpoint.requests().isEmpty());
 }
 

@@ -279,19 +279,21 @@ void TestUpdateService::homeBannerOffersTheDownload()
     setSyncBaseUrlForTests(endpoint.baseUrl());
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
 
+    DiagnosticCapture log;
     HomeFixture f;
     QVERIFY(f.waitLoaded());
     QVERIFY(QTest::qWaitFor([&] { return !endpoint.requestsTo(manifestPath).isEmpty(); }, 10'000));
     if (text.isEmpty()) {
-        QTest::qWait(200); // a banner would be set on the reply's turn
+        // The check's last line: the home screen takes its result in the
+        // same turn, so a banner would be up by now.
+        QVERIFY(QTest::qWaitFor([&] { return log.lines().contains(end); }, 10'000));
         QVERIFY(!f.home->hasUpdate());
         return;
     }
     QVERIFY(QTest::qWaitFor([&] { return f.home->hasUpdate(); }, 10'000));
     QCOMPARE(f.home->updateText(), text);
 
-    f.home->openUpdate(); // "ACTUALIZAR"
-    QTest::qWait(50);
+    f.home->openUpdate(); // "ACTUALIZAR": checked and handed to the URL handler at once
     QCOMPARE(m_urls.opened, opens.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opens)});
     QVERIFY(f.home->hasUpdate()); // the banner stays
 

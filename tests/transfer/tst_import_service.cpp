@@ -5,6 +5,7 @@
 
 #include "import_test_support.h"
 
+#include <QStringEncoder>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(StoredEntry)
@@ -40,6 +41,10 @@ private slots:
     void unreadableFile();
     void badInput_data();
     void badInput();
+    void encodings_data();
+    void encodings();
+    void rowsAlreadyInTheVaultAreSkipped_data();
+    void rowsAlreadyInTheVaultAreSkipped();
     void largeInputs();
 
 private:
@@ -329,19 +334,12 @@ void TestImportService::badInput_data()
     QTest::addColumn<QStringList>("errors");
     QTest::addColumn<QList<StoredEntry>>("entries");
 
-    const QString notUtf8 = texts()->importErrorGeneric("Exception: el archivo no es texto UTF-8 válido");
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary.append(char((i * 7919) & 0xff));
-    QTest::newRow("binary file") << binary << 0 << QStringList{notUtf8} << QList<StoredEntry>{};
-    QTest::newRow("invalid UTF-8") << QByteArray("site,username,password\nA,\xff\xfe,p\n") << 0 << QStringList{notUtf8}
-                                   << QList<StoredEntry>{};
-    QTest::newRow("truncated UTF-8 at the end") << QByteArray("site,username,password\nA,a,p\xc3") << 0
-                                                << QStringList{notUtf8} << QList<StoredEntry>{};
+    QTest::newRow("binary file") << binary << 0 << QStringList{texts()->importErrorNotText()} << QList<StoredEntry>{};
     QTest::newRow("NUL bytes") << QByteArray("site,username,password\nA,a") + '\0' + QByteArray("b,p\n") << 0
-                               << QStringList{texts()->importErrorGeneric(
-                                      "Exception: el archivo contiene bytes nulos: no es un archivo de texto CSV")}
-                               << QList<StoredEntry>{};
+                               << QStringList{texts()->importErrorNotText()} << QList<StoredEntry>{};
     QTest::newRow("unbalanced quote") << QByteArray("site,username,password\nA,a,\"open\nB,b,p\n") << 2
                                       << QStringList{texts()->importErrorRowSkippedFormat(2)}
                                       << QList<StoredEntry>{{"B", "b", "p", "", "", ""}};
@@ -357,6 +355,112 @@ void TestImportService::badInput()
     QCOMPARE(result.errors, errors);
     QCOMPARE(result.totalRows, total);
     QCOMPARE(result.importedCount, int(entries.size()));
+    QCOMPARE(storedEntries(m_key), entries);
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+void TestImportService::encodings_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QList<StoredEntry>>("entries");
+
+    const QString text = QStringLiteral("site,username,password\r\nMüller,José,p€ß😀\r\n");
+    const QList<StoredEntry> mueller{{"Müller", "José", "p€ß😀", "", "", ""}};
+    QTest::newRow("UTF-8") << text.toUtf8() << QStringList{} << mueller;
+    QTest::newRow("UTF-8 with its mark") << "\xef\xbb\xbf" + text.toUtf8() << QStringList{} << mueller;
+    QTest::newRow("UTF-16 LE with its mark") << "\xff\xfe" + encoded(QStringConverter::Utf16LE, text) << QStringList{}
+                                             << mueller;
+    QTest::newRow("UTF-16 BE with its mark") << "\xfe\xff" + encoded(QStringConverter::Utf16BE, text) << QStringList{}
+                                             << mueller;
+    // A spreadsheet's "ANSI" text: not UTF-8, so Windows-1252.
+    QTest::newRow("Windows-1252 letters") << QByteArray("site,username,password\nM\xfcller,Jos\xe9,\xdf\xe7\xf1\n")
+                                          << QStringList{} << QList<StoredEntry>{{"Müller", "José", "ßçñ", "", "", ""}};
+    QTest::newRow("Windows-1252 0x80-0x9F")
+        << QByteArray("site,username,password\n\x80\x8a\x8c\x8e\x9a\x9c\x9e\x9f,\x82\x84\x85\x91\x92\x93\x94,"
+                      "\x83\x86\x87\x88\x89\x8b\x95\x96\x97\x98\x99\x9b\x81\x8d\x8f\x90\x9d\n")
+        << QStringList{}
+        << QList<StoredEntry>{{"€ŠŒŽšœžŸ", "‚„…‘’“”", "ƒ†‡ˆ‰‹•–—˜™›\u0081\u008d\u008f\u0090\u009d", "", "", ""}};
+    QTest::newRow("UTF-8 cut off at the end is Windows-1252")
+        << QByteArray("site,username,password\nA,a,p\xc3") << QStringList{}
+        << QList<StoredEntry>{{"A", "a", "pÃ", "", "", ""}};
+    QTest::newRow("invalid UTF-8 after its mark")
+        << QByteArray("\xef\xbb\xbfsite,username,password\nA,\xff,p\n") << QStringList{texts()->importErrorNotText()}
+        << QList<StoredEntry>{};
+    QTest::newRow("UTF-16 with an odd byte left")
+        << "\xff\xfe" + encoded(QStringConverter::Utf16LE, text) + 'x' << QStringList{texts()->importErrorNotText()}
+        << QList<StoredEntry>{};
+    QTest::newRow("UTF-16 with an unpaired surrogate")
+        << "\xff\xfe" + encoded(QStringConverter::Utf16LE, text) + QByteArray("\x00\xd8", 2)
+        << QStringList{texts()->importErrorNotText()} << QList<StoredEntry>{};
+    QTest::newRow("UTF-16 without its mark") << encoded(QStringConverter::Utf16LE, text)
+                                             << QStringList{texts()->importErrorNotText()} << QList<StoredEntry>{};
+}
+
+void TestImportService::encodings()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, errors);
+    QFETCH(QList<StoredEntry>, entries);
+    const ImportResult result = importBytes(csv, m_key);
+    QCOMPARE(result.errors, errors);
+    QCOMPARE(result.importedCount, int(entries.size()));
+    QCOMPARE(storedEntries(m_key), entries);
+}
+
+void TestImportService::rowsAlreadyInTheVaultAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("first");  // imported before
+    QTest::addColumn<bool>("deleteFirst");  // the entries of the first import deleted again
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("imported");      // by the second import
+    QTest::addColumn<int>("duplicates");
+    QTest::addColumn<QList<StoredEntry>>("entries");
+
+    const QByteArray file("site,username,password,url,notes,category\nA,a,p,https://a,n,Work\nB,b,q,,,\n");
+    const QList<StoredEntry> once{{"A", "a", "p", "https://a", "n", "Work"}, {"B", "b", "q", "", "", ""}};
+    QTest::newRow("the same file twice") << file << false << file << 0 << 2 << once;
+    QTest::newRow("deleted entries do not count") << file << true << file << 2 << 0 << once;
+    QTest::newRow("the same row twice in one file")
+        << QByteArray() << false << QByteArray("site,username,password\nA,a,p\nB,b,p\nA,a,p\n") << 2 << 1
+        << QList<StoredEntry>{{"A", "a", "p", "", "", ""}, {"B", "b", "p", "", "", ""}};
+    QTest::newRow("other notes and category still equal")
+        << file << false << QByteArray("site,username,password,url,notes,category\nA,a,p,https://a,other,Home\n") << 0
+        << 1
+        << once;
+    QTest::newRow("one field differs")
+        << file << false
+        << QByteArray("site,username,password,url\na,a,p,https://a\nA,A,p,https://a\nA,a,P,https://a\nA,a,p,https://b\n")
+        << 4 << 0
+        << once + QList<StoredEntry>{{"a", "a", "p", "https://a", "", ""}, {"A", "A", "p", "https://a", "", ""},
+                                     {"A", "a", "P", "https://a", "", ""}, {"A", "a", "p", "https://b", "", ""}};
+    QTest::newRow("no site equals the default site")
+        << QByteArray("site,username,password\n,u,p\n") << false
+        << QByteArray("site,username,password\n,u,p\n") + texts()->importDefaultSiteName().toUtf8() + ",u,p\n" << 0 << 2
+        << QList<StoredEntry>{{texts()->importDefaultSiteName(), "u", "p", "", "", ""}};
+}
+
+void TestImportService::rowsAlreadyInTheVaultAreSkipped()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, deleteFirst);
+    QFETCH(QByteArray, second);
+    QFETCH(int, imported);
+    QFETCH(int, duplicates);
+    QFETCH(QList<StoredEntry>, entries);
+    if (!first.isEmpty())
+        QCOMPARE(importBytes(first, m_key).duplicateCount, 0);
+    if (deleteFirst)
+        RawDatabase().exec("UPDATE passwords SET is_deleted = 1");
+    const ImportResult result = importBytes(second, m_key);
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(result.importedCount, imported);
+    QCOMPARE(result.duplicateCount, duplicates);
     QCOMPARE(storedEntries(m_key), entries);
 }
 

@@ -147,20 +147,23 @@ void TestImportView::importFromTheKeyboardThenAnotherWithTheMouse()
     QVERIFY(f.item("errorCard"));
     QCOMPARE(f.text("errorsHeading"), texts->importDetailsAndErrors());
     QCOMPARE(f.item("errorList")->property("count").toInt(), 1);
+    QVERIFY(!f.item("duplicatesText"));
     QCOMPARE(f.unnamedControls(), QStringList());
     QTRY_COMPARE(f.focusName(), QStringLiteral("importAnotherFileButton"));
 
-    // Back to idle with the mouse; the second file has no problems.
+    // Back to idle with the mouse; the second file has no problems, and its
+    // row that the vault holds already is skipped, in one line of its own.
     QVERIFY(f.click("importAnotherFileButton"));
     QTRY_VERIFY(f.item("idleView"));
     QTRY_COMPARE(f.focusName(), QStringLiteral("selectCsvFileButton"));
     QFile out(file.path());
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write("site,username,password\nB,b,q\n");
+    out.write("site,username,password\nB,b,q\nA,a,p\n");
     out.close();
     QVERIFY(f.click("selectCsvFileButton"));
     QTRY_VERIFY(f.item("finishedView"));
-    QCOMPARE(f.text("summaryText"), texts->importSuccessSummary(1, 1));
+    QCOMPARE(f.text("summaryText"), texts->importSuccessSummary(1, 2));
+    QCOMPARE(f.text("duplicatesText"), texts->importDuplicatesSkipped(1));
     QVERIFY(f.item("successIcon"));
     QVERIFY(!f.item("warningIcon"));
     QVERIFY(!f.item("errorCard"));

@@ -339,9 +339,8 @@ void TestHomePage::lateLoadAfterTheScreenWentShowsNothing()
     // screen from here (a fast one finishes before the next line), so it
     // runs entirely after.
     auto load = home->_loadInitialData();
-    QCoro::waitFor(load);
+    QCoro::waitFor(load); // ended: anything it had to say is said
     QTRY_VERIFY(!home);
-    QTest::qWait(50);
     QVERIFY2(nav.messageBar()->history().isEmpty(), qPrintable(nav.messageBar()->last().text));
 }
 

@@ -225,7 +225,9 @@ void TestPasswordFormDialog::doubleSaveSavesOnce()
     form->save();
     form->save();
     QCoro::waitFor(showing);
-    QTest::qWait(100); // a second save, had it started, would land by now
+    // The database thread runs its work in order: a second save, had it
+    // started, would have been stored before this.
+    QCoro::waitFor(db().runOnDatabaseThread([] {}));
     QCOMPARE(storedRows(), 1);
     QCOMPARE(f.home->totalCount(), 1);
 }
@@ -311,7 +313,7 @@ void TestPasswordFormDialog::cancelSavesNothing()
     form->setPassword("p");
     form->cancel();
     QCoro::waitFor(showing);
-    QTest::qWait(50);
+    QCoro::waitFor(db().runOnDatabaseThread([] {})); // any write sent before is done
     QCOMPARE(storedRows(), 0);
     QVERIFY(f.bar().history().isEmpty());
 }
@@ -339,7 +341,7 @@ void TestPasswordFormDialog::lateFailureAfterALockShowsNothing()
     QCoro::waitFor(saving);
     QCoro::waitFor(showing);
     QTRY_VERIFY(!form);
-    QTest::qWait(50);
+    // The save has ended (awaited above) without a word.
     QVERIFY2(f.bar().history().isEmpty(), qPrintable(f.bar().last().text));
     QCOMPARE(storedRows(), 0);
     raw.exec("DROP TRIGGER refuse");
