@@ -1,6 +1,7 @@
 #include "app/app_window.h"
 
 #include "app/my_app.h"
+#include "app/unavailable_control_accessible.h"
 #include "app/vault_close_cleanup.h"
 #include "common/diagnostics.h"
 #include "l10n/app_localizations.h"
@@ -41,6 +42,8 @@ QQuickWindow *createAppWindow(QQmlEngine &engine, MyApp *app)
     }
     app->watchWindow(window);
     cleanUpSecretsWhenVaultCloses(&engine);
+    // After Qt Quick's own accessibility factory, so this one is asked first.
+    installUnavailableControlAccessible();
     return window;
 }
 

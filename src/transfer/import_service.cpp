@@ -1,12 +1,12 @@
 #include "transfer/import_service.h"
 
 #include "common/app_error.h"
+#include "common/error_text.h"
 #include "crypto/crypto_service.h"
 #include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
 #include "transfer/import_plan.h"
-#include "vault/error_text.h"
 
 #include <QFile>
 #include <QHash>

@@ -25,6 +25,8 @@ struct Node
     bool showing = false;
     bool focusable = false;
     bool focused = false;
+    bool enabled = false; // announced as usable (not dimmed)
+    bool checked = false;
     QList<Node> children;
 
     QString toString() const { return QStringLiteral("%1 \"%2\"").arg(role, name); }
@@ -39,6 +41,8 @@ inline Node fromJson(const QJsonObject &object)
     node.showing = object.value(QLatin1String("showing")).toBool();
     node.focusable = object.value(QLatin1String("focusable")).toBool();
     node.focused = object.value(QLatin1String("focused")).toBool();
+    node.enabled = object.value(QLatin1String("enabled")).toBool();
+    node.checked = object.value(QLatin1String("checked")).toBool();
     const QJsonArray children = object.value(QLatin1String("children")).toArray();
     for (const QJsonValue &child : children)
         node.children.append(fromJson(child.toObject()));

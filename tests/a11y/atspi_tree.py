@@ -5,7 +5,7 @@ over the AT-SPI bus: what a screen reader such as Orca reads.
     atspi_tree.py PID [TIMEOUT_SECONDS]
 
 Each node: {"role", "name", "description", "showing", "focusable",
-"focused", "path", "children": [...]}. Exits 1 with a message on stderr when
+"focused", "enabled", "checked", "path", "children": [...]}. Exits 1 with a message on stderr when
 the process does not appear on the bus in time."""
 
 import json
@@ -29,6 +29,10 @@ def node(acc, path):
         "showing": states.contains(pyatspi.STATE_SHOWING),
         "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
         "focused": states.contains(pyatspi.STATE_FOCUSED),
+        # What a screen reader calls "dimmed" or "unavailable" is the lack
+        # of both of these.
+        "enabled": states.contains(pyatspi.STATE_ENABLED) and states.contains(pyatspi.STATE_SENSITIVE),
+        "checked": states.contains(pyatspi.STATE_CHECKED),
         "path": path,
         "children": children,
     }
