@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QuarnelVault
 
-// One option per idle time, the current one marked with a check and
-// announced as the selected choice; the focus starts on it.
+// One option per idle time as a set of radio choices: the current one is
+// checked (drawn and announced as the selected choice) and the focus starts
+// on it.
 AppDialog {
     id: popup
     objectName: "autoLockDialog"
@@ -17,37 +17,25 @@ AppDialog {
         Repeater {
             id: choicesRepeater
             model: popup.choice ? popup.choice.choices : []
-            delegate: AppButton {
+            delegate: RadioDelegate {
                 id: option
                 required property var modelData
                 required property int index
                 readonly property bool current: modelData.current
                 objectName: "autoLockChoice" + modelData.minutes
                 Layout.fillWidth: true
-                flat: true
                 text: modelData.text
-                Accessible.role: Accessible.RadioButton
-                Accessible.checkable: true
-                Accessible.checked: current
-                contentItem: RowLayout {
-                    spacing: 12
-                    Label {
-                        objectName: "currentMark"
-                        Layout.preferredWidth: 16
-                        text: option.current ? "✓" : ""
-                        font.bold: true
-                        color: option.Material.accentColor
-                        Accessible.ignored: true
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        text: option.text
-                        font.bold: option.current
-                        horizontalAlignment: Text.AlignLeft
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                }
+                checked: current
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                Keys.onReturnPressed: option.clicked()
+                Keys.onEnterPressed: option.clicked()
                 onClicked: popup.choice.choose(modelData.minutes)
+
+                FocusRing {
+                    objectName: "focusRing"
+                    ringRadius: 2
+                }
             }
         }
     }

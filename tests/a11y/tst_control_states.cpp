@@ -158,7 +158,8 @@ void TestControlStates::statesOverTheBus()
     QStringList heard;
     const Atspi::Node *found = nullptr;
     for (const Atspi::Node &node : nodes) {
-        heard << node.toString();
+        if (Atspi::isControl(node))
+            heard << node.toString();
         if (node.role == role && node.name == name)
             found = &node;
     }

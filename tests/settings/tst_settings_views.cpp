@@ -154,9 +154,8 @@ private slots:
             QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice5"));
             for (const int minutes : {0, 1, 3, 5, 10}) {
                 QQuickItem *choice = w.item(QStringLiteral("autoLockChoice%1").arg(minutes));
-                QCOMPARE(shownText(choice, QStringLiteral("✓")) != nullptr, minutes == 5);
+                QCOMPARE(choice->property("checked").toBool(), minutes == 5);
             }
-            w.press(Qt::Key_Backtab);
             w.press(Qt::Key_Backtab);
             w.press(Qt::Key_Backtab);
             QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice1"));
@@ -171,8 +170,8 @@ private slots:
             w.press(press);
             QVERIFY(w.waitItem(QStringLiteral("autoLockChoice10")));
             QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice1"));
-            QVERIFY(shownText(w.item(QStringLiteral("autoLockChoice1")), QStringLiteral("✓")));
-            QVERIFY(!shownText(w.item(QStringLiteral("autoLockChoice5")), QStringLiteral("✓")));
+            QVERIFY(w.item(QStringLiteral("autoLockChoice1"))->property("checked").toBool());
+            QVERIFY(!w.item(QStringLiteral("autoLockChoice5"))->property("checked").toBool());
             w.press(Qt::Key_Escape);
             QVERIFY(w.waitGone(QStringLiteral("autoLockChoice1")));
         } else {
