@@ -3,6 +3,9 @@
 //  - _loadInitialData: time from the first query to the updated list, and
 //    the longest stretch the UI thread was busy without returning to its
 //    event loop (ui_busy_max_ms), with and without the view on screen;
+//    beside it the same run's floor (reading the encrypted texts with SQLite
+//    and opening each with AES-256-GCM, nothing else) and the load's time
+//    as a multiple of it;
 //  - _filterPasswords per keystroke (typing and deleting a search text);
 //  - scrolling the list view from the first to the last row: rows built
 //    (delegates_created) against rows passed, and the most rows alive at once.
@@ -11,7 +14,9 @@
 #include "app/app_window.h"
 #include "app/my_app.h"
 #include "app/navigator.h"
+#include "crypto/field_cipher.h"
 #include "crypto/vault_key.h"
+#include "storage/app_paths.h"
 #include "storage/database_helper.h"
 #include "vault/home_page.h"
 
@@ -28,12 +33,16 @@
 #include <QTest>
 #include <QCoroTask>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtQuickTest/quicktest.h>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <sqlite3.h>
 
 Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 
@@ -214,8 +223,65 @@ bool allDecrypted(const QList<PasswordRecord> &entries)
     return true;
 }
 
+// The least any load must do, in milliseconds: read the five encrypted
+// texts of every live row with SQLite's own API into one buffer, then open
+// every field with AES-256-GCM on the thread pool, in blocks as a load
+// does. No record, no sorting, nothing kept. Negative on a failure.
+double floorMs()
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = appDataFilePath(QStringLiteral("passwords.db")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_stmt *rows = nullptr;
+    sqlite3_prepare_v2(db, "SELECT site, username, password, notes, url FROM passwords WHERE is_deleted = 0", -1,
+                       &rows, nullptr);
+    QString texts;
+    texts.reserve(entryCount * 5 * 64);
+    QList<qsizetype> ends;
+    ends.reserve(entryCount * 5);
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        for (int column = 0; column < 5; ++column) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(rows, column));
+            texts.append(QLatin1String(text, sqlite3_column_bytes(rows, column)));
+            ends.append(texts.size());
+        }
+    }
+    sqlite3_finalize(rows);
+    QList<qsizetype> blocks;
+    for (qsizetype start = 0; start < ends.size(); start += 256 * 5)
+        blocks.append(start);
+    std::atomic<int> failures{0};
+    QtConcurrent::blockingMap(blocks, [&](qsizetype first) {
+        FieldCipher::PlainBuffer plain;
+        for (qsizetype i = first; i < std::min(first + 256 * 5, ends.size()); ++i) {
+            const qsizetype from = i == 0 ? 0 : ends.at(i - 1);
+            if (ends.at(i) > from
+                && FieldCipher::open(QStringView(texts).sliced(from, ends.at(i) - from), benchKey(), plain)
+                       != FieldCipher::Failure::None)
+                ++failures;
+        }
+    });
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return failures == 0 && ends.size() == entryCount * 5 ? ms : -1;
+}
+
 void measureLoad(benchmark::State &state, MyHomePage *home, QQuickWindow *window)
 {
+    // The floor of this run, at its best of a few tries.
+    double floor = std::numeric_limits<double>::max();
+    for (int i = 0; i < 5; ++i)
+        floor = std::min(floor, floorMs());
+    if (floor < 0) {
+        state.SkipWithError("the floor's reading or decryption failed");
+        return;
+    }
+    double totalSeconds = 0;
     double worstBusy = 0;
     double worstBusyCpu = 0;
     double processCpuMs = 0;
@@ -237,6 +303,7 @@ void measureLoad(benchmark::State &state, MyHomePage *home, QQuickWindow *window
         worstBusy = std::max(worstBusy, timedApp()->longestMs());
         worstBusyCpu = std::max(worstBusyCpu, timedApp()->longestCpuMs());
         state.SetIterationTime(elapsed);
+        totalSeconds += elapsed;
         if (home->totalCount() != entryCount)
             state.SkipWithError("the list does not hold every entry");
     }
@@ -247,6 +314,8 @@ void measureLoad(benchmark::State &state, MyHomePage *home, QQuickWindow *window
     // CPU of every thread (database, pool, UI) per load.
     state.counters["all_threads_cpu_ms"] = processCpuMs / double(state.iterations());
     state.counters["entries"] = home->totalCount();
+    state.counters["floor_ms"] = floor;
+    state.counters["load_per_floor"] = 1000.0 * totalSeconds / double(state.iterations()) / floor;
 }
 
 void BM_LoadInitialData(benchmark::State &state)
@@ -264,14 +333,21 @@ void BM_LoadInitialData_WithView(benchmark::State &state)
 void BM_FilterPasswords_PerKeystroke(benchmark::State &state)
 {
     MyHomePage *home = screenOnly().home;
-    const QString typed = home->allEntries().at(entryCount / 2).value("site").toString().toLower();
+    // With a category, the typed site is one of that category's entries.
+    const QVariant category = state.range(0) == 1 ? home->categories().first().value("id") : QVariant();
+    const QList<PasswordRecord> entries = home->allEntries();
+    qsizetype chosen = entryCount / 2;
+    while (category.isValid() && entries.at(chosen).value("category_id") != category)
+        chosen = (chosen + 1) % entries.size();
+    const QString typed = entries.at(chosen).value("site").toString().toLower();
+    const QVariant typedId = entries.at(chosen).value("id");
     QStringList keystrokes;
     for (int i = 1; i <= typed.size(); ++i)
         keystrokes << typed.left(i);
     for (int i = typed.size() - 1; i >= 0; --i)
         keystrokes << typed.left(i);
-    if (state.range(0) == 1)
-        home->selectCategory(home->categories().first().value("id"));
+    if (category.isValid())
+        home->selectCategory(category);
     qsizetype next = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -284,8 +360,15 @@ void BM_FilterPasswords_PerKeystroke(benchmark::State &state)
     // The typed site finds its entry (and with the category, only entries of it).
     home->setSearchText(typed);
     const QList<PasswordRecord> shown = home->shownEntries();
-    if (shown.isEmpty() || !shown.first().value("site").toString().toLower().contains(typed))
+    const bool found = std::any_of(shown.begin(), shown.end(),
+                                   [&](const PasswordRecord &entry) { return entry.value("id") == typedId; });
+    const bool onlyTheCategory = !category.isValid() || std::all_of(shown.begin(), shown.end(), [&](const PasswordRecord &entry) {
+        return entry.value("category_id") == category;
+    });
+    if (!found)
         state.SkipWithError("the search did not find the typed site");
+    else if (!onlyTheCategory)
+        state.SkipWithError("the search showed entries of another category");
     home->clearSearch();
     home->selectCategory(QVariant());
 }

@@ -85,6 +85,10 @@ ApplicationWindow {
         function onPopped(removedCount) {
             for (let i = 0; i < removedCount; ++i)
                 stack.pop(i + 1 < removedCount ? StackView.Immediate : StackView.PopTransition)
+            // The screen shown again takes the keyboard back, on the control
+            // that last had it there (the row that opened the popped screen).
+            if (stack.currentItem)
+                stack.currentItem.forceActiveFocus(Qt.OtherFocusReason)
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/masked_field_accessibility.h"
 #include "app/my_app.h"
+#include "app/unavailable_control_accessible.h"
 #include "app/vault_close_cleanup.h"
 #include "common/diagnostics.h"
 #include "l10n/app_localizations.h"
@@ -44,6 +45,8 @@ QQuickWindow *createAppWindow(QQmlEngine &engine, MyApp *app)
     }
     app->watchWindow(window);
     cleanUpSecretsWhenVaultCloses(&engine);
+    // After Qt Quick's own accessibility factory, so this one is asked first.
+    installUnavailableControlAccessible();
     return window;
 }
 

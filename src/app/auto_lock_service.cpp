@@ -1,7 +1,6 @@
 #include "app/auto_lock_service.h"
 
 #include "app/auto_lock_interval.h"
-#include "app/first_screen.h"
 #include "app/navigator.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
@@ -73,7 +72,9 @@ void AutoLockService::_lockApp()
 {
     if (!m_navigatorKey)
         return;
-    closeVault(m_navigatorKey, createFirstScreen(true));
+    // The app root answers (directly) by closing the vault onto the screen
+    // it chooses; this service knows no screens.
+    emit lockRequested(m_navigatorKey.data());
     emit locked();
 }
 

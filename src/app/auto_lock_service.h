@@ -9,8 +9,9 @@
 
 class Navigator;
 
-// Locks the vault after the chosen idle time: removes every screen and
-// dialog (and with them the vault key) and shows the unlock screen alone.
+// Locks the vault after the chosen idle time: asks the app root (which
+// chooses the screen to show) to remove every screen and dialog, and with
+// them the vault key.
 // The idle period runs only while a vault is open: it starts with the first
 // successful unlock or creation (vaultOpened) and ends in closeVault(), the
 // one place every path that closes the vault goes through (idle lock, the
@@ -46,7 +47,11 @@ public:
     void resetForTests();
 
 signals:
-    // The idle timer locked the vault (after vaultClosed()).
+    // The vault must be locked now (the idle time is over, or lockNow()):
+    // the app root answers, in a direct connection, by closeVault() on
+    // `navigator` with the screen it chooses.
+    void lockRequested(Navigator *navigator);
+    // The idle timer locked the vault (after lockRequested()).
     void locked();
     // The vault was closed (lock or wipe), emitted by closeVault() after the
     // screens holding the key were removed (they are deleted on the next

@@ -14,10 +14,22 @@ std::unique_ptr<Screen> createFirstScreen(bool isSetupComplete)
     return std::make_unique<WelcomeScreen>();
 }
 
+void attachAutoLock(Navigator *navigator)
+{
+    AutoLockService &autoLock = AutoLockService::instance();
+    // Ends with the navigator; only the navigator the service holds is
+    // cleared.
+    QObject::connect(&autoLock, &AutoLockService::lockRequested, navigator, [navigator](Navigator *target) {
+        if (target == navigator)
+            AutoLockService::instance().closeVault(navigator, createFirstScreen(true));
+    });
+    autoLock.initialize(navigator);
+}
+
 void initializeNavigatorServices(Navigator *navigator, ActivityHook *activityHook)
 {
     AutoLockService &autoLock = AutoLockService::instance();
-    autoLock.initialize(navigator);
+    attachAutoLock(navigator);
     QObject::connect(activityHook, &ActivityHook::activity, &autoLock, &AutoLockService::resetTimer);
     // Fingerprint requests show their prompt above this navigator's screens.
     installBiometricPrompt(navigator);

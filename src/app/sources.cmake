@@ -13,6 +13,7 @@ list(APPEND QUARNEL_SOURCES
   app/auto_lock_interval.h app/auto_lock_interval.cpp
   app/process_hardening.h app/process_hardening.cpp
   app/welcome_screen.h app/welcome_screen.cpp
+  app/unavailable_control_accessible.h app/unavailable_control_accessible.cpp
   app/app_window.h app/app_window.cpp
   app/masked_field_accessibility.h app/masked_field_accessibility.cpp
 )

@@ -1,4 +1,5 @@
 list(APPEND QUARNEL_SOURCES
   common/app_error.h
   common/diagnostics.h common/diagnostics.cpp
+  common/error_text.h common/error_text.cpp
 )

@@ -170,6 +170,31 @@ QString CryptoService::decryptNow(const QString &encryptedText, const VaultKey &
     return decryptFailureText;
 }
 
+bool CryptoService::openNow(QStringView encryptedText, const VaultKey &key, FieldCipher::PlainBuffer &plain)
+{
+    plain.clear();
+    if (encryptedText.isEmpty())
+        return true;
+    try {
+        const FieldCipher::Failure failure = FieldCipher::open(encryptedText, key, plain);
+        if (failure == FieldCipher::Failure::None)
+            return true;
+        reportDecryptFailure(FieldCipher::describe(failure));
+    } catch (const std::exception &e) {
+        reportDecryptFailure(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportDecryptFailure(QStringLiteral("Exception: error desconocido"));
+    }
+    OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+    plain.clear();
+    return false;
+}
+
+void CryptoService::reportMalformedPlainText()
+{
+    reportDecryptFailure(FieldCipher::describe(FieldCipher::Failure::Utf8));
+}
+
 bool CryptoService::digestsEqual(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crypto/field_cipher.h"
 #include "crypto/vault_key.h"
 
 #include <QByteArray>
@@ -41,6 +42,15 @@ public:
     static QByteArray hashKeyNow(const VaultKey &key);
     static QString encryptNow(const QString &plainText, const VaultKey &key);
     static QString decryptNow(const QString &encryptedText, const VaultKey &key);
+    // decryptNow in two halves, for callers that place the text themselves
+    // (the home list decrypts a row into one block): openNow leaves the
+    // plain UTF-8 bytes in `plain` (the caller wipes them), or writes the
+    // failure's diagnostic line and returns false, the text then being
+    // decryptFailureText. An empty text opens to no bytes.
+    static bool openNow(QStringView encryptedText, const VaultKey &key, FieldCipher::PlainBuffer &plain);
+    // The diagnostic line for plain bytes that are not well-formed UTF-8
+    // (the text is then decryptFailureText).
+    static void reportMalformedPlainText();
 
     // Constant-time digest comparison: unequal lengths differ; otherwise the
     // OR of the XOR of every byte pair, all positions examined.

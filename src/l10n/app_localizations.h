@@ -148,6 +148,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString strengthWeak READ strengthWeak NOTIFY languageChanged)
     Q_PROPERTY(QString syncButtonTooltip READ syncButtonTooltip NOTIFY languageChanged)
     Q_PROPERTY(QString syncingMessage READ syncingMessage NOTIFY languageChanged)
+    Q_PROPERTY(QString syncNeedsTokenTooltip READ syncNeedsTokenTooltip NOTIFY languageChanged)
     Q_PROPERTY(QString tenMinute READ tenMinute NOTIFY languageChanged)
     Q_PROPERTY(QString threeMinute READ threeMinute NOTIFY languageChanged)
     Q_PROPERTY(QString unlockButton READ unlockButton NOTIFY languageChanged)
@@ -304,6 +305,7 @@ public:
     virtual QString strengthWeak() const = 0;
     virtual QString syncButtonTooltip() const = 0;
     virtual QString syncingMessage() const = 0;
+    virtual QString syncNeedsTokenTooltip() const = 0;
     virtual QString tenMinute() const = 0;
     virtual QString threeMinute() const = 0;
     virtual QString unlockButton() const = 0;

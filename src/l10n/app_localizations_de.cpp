@@ -669,6 +669,11 @@ QString AppLocalizationsDe::syncingMessage() const
     return QStringLiteral("Wird synchronisiert... 🔄");
 }
 
+QString AppLocalizationsDe::syncNeedsTokenTooltip() const
+{
+    return QStringLiteral("Synchronisieren ist möglich, sobald ein Synchronisierungs-Token in den Einstellungen hinterlegt ist.");
+}
+
 QString AppLocalizationsDe::tenMinute() const
 {
     return QStringLiteral("10 Minuten");

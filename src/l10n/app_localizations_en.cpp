@@ -667,6 +667,11 @@ QString AppLocalizationsEn::syncingMessage() const
     return QStringLiteral("Syncing... 🔄");
 }
 
+QString AppLocalizationsEn::syncNeedsTokenTooltip() const
+{
+    return QStringLiteral("Sync is available once a synchronization token is added in Settings.");
+}
+
 QString AppLocalizationsEn::tenMinute() const
 {
     return QStringLiteral("10 Minute");

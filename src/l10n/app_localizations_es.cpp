@@ -667,6 +667,11 @@ QString AppLocalizationsEs::syncingMessage() const
     return QStringLiteral("Sincronizando... 🔄");
 }
 
+QString AppLocalizationsEs::syncNeedsTokenTooltip() const
+{
+    return QStringLiteral("La sincronización estará disponible cuando añadas un token de sincronización en Ajustes.");
+}
+
 QString AppLocalizationsEs::tenMinute() const
 {
     return QStringLiteral("10 Minutos");

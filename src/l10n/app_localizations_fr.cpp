@@ -669,6 +669,11 @@ QString AppLocalizationsFr::syncingMessage() const
     return QStringLiteral("Synchronisation... 🔄");
 }
 
+QString AppLocalizationsFr::syncNeedsTokenTooltip() const
+{
+    return QStringLiteral("La synchronisation sera possible une fois un jeton de synchronisation ajouté dans les Paramètres.");
+}
+
 QString AppLocalizationsFr::tenMinute() const
 {
     return QStringLiteral("10 minutes");

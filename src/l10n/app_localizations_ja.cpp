@@ -658,6 +658,11 @@ QString AppLocalizationsJa::syncingMessage() const
     return QStringLiteral("同期中... 🔄");
 }
 
+QString AppLocalizationsJa::syncNeedsTokenTooltip() const
+{
+    return QStringLiteral("設定で同期トークンを登録すると同期できます。");
+}
+
 QString AppLocalizationsJa::tenMinute() const
 {
     return QStringLiteral("10分");

@@ -667,6 +667,11 @@ QString AppLocalizationsPt::syncingMessage() const
     return QStringLiteral("Sincronizando... 🔄");
 }
 
+QString AppLocalizationsPt::syncNeedsTokenTooltip() const
+{
+    return QStringLiteral("A sincronização fica disponível depois de adicionar um token de sincronização nas Configurações.");
+}
+
 QString AppLocalizationsPt::tenMinute() const
 {
     return QStringLiteral("10 Minutos");

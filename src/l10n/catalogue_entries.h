@@ -135,6 +135,7 @@
     X(strengthWeak) \
     X(syncButtonTooltip) \
     X(syncingMessage) \
+    X(syncNeedsTokenTooltip) \
     X(tenMinute) \
     X(threeMinute) \
     X(unlockButton) \

@@ -14,6 +14,8 @@ QVariantList AutoLockDialog::choices() const
                                                {texts->tenMinute(), 10}};
     QVariantList list;
     for (const auto &[text, minutes] : choices)
-        list.append(QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("minutes"), minutes}});
+        list.append(QVariantMap{{QStringLiteral("text"), text},
+                                {QStringLiteral("minutes"), minutes},
+                                {QStringLiteral("current"), minutes == m_currentMinutes}});
     return list;
 }

@@ -9,6 +9,7 @@
 #include "app/welcome_screen.h"
 #include "common/app_error.h"
 #include "common/diagnostics.h"
+#include "common/error_text.h"
 #include "l10n/app_localizations.h"
 #include "settings/api_token_dialog.h"
 #include "settings/app_version.h"
@@ -17,6 +18,7 @@
 #include "settings/close_vault_dialog.h"
 #include "settings/export_password_dialog.h"
 #include "settings/export_warning_dialog.h"
+#include "settings/manage_categories_screen.h"
 #include "storage/data_wipe_service.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
@@ -24,8 +26,6 @@
 #include "sync/sync_error_text.h"
 #include "transfer/csv_file_picker.h"
 #include "transfer/import_screen.h"
-#include "vault/error_text.h"
-#include "vault/manage_categories_screen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -329,7 +329,7 @@ QCoro::Task<> SettingsScreen::_showAutoLockDialog()
     QPointer<SettingsScreen> self(this);
     if (!stillShown(self))
         co_return;
-    auto choosing = navigator()->showDialog(std::make_unique<AutoLockDialog>());
+    auto choosing = navigator()->showDialog(std::make_unique<AutoLockDialog>(m_autoLockMinutes));
     const QVariant chosen = co_await choosing;
     if (!chosen.isValid())
         co_return; // closed without a choice: nothing changes

@@ -7,6 +7,8 @@ list(APPEND QUARNEL_SOURCES
   settings/export_password_dialog.h settings/export_password_dialog.cpp
   settings/biometric_password_dialog.h settings/biometric_password_dialog.cpp
   settings/api_token_dialog.h settings/api_token_dialog.cpp
+  settings/category_dialogs.h settings/category_dialogs.cpp
+  settings/manage_categories_screen.h settings/manage_categories_screen.cpp
   settings/settings_screen.h settings/settings_screen.cpp
 )
 list(APPEND QUARNEL_QML
@@ -18,4 +20,7 @@ list(APPEND QUARNEL_QML
   settings/ExportPasswordDialogView.qml
   settings/BiometricPasswordDialogView.qml
   settings/ApiTokenDialogView.qml
+  settings/ManageCategoriesScreenView.qml
+  settings/RenameCategoryDialogView.qml
+  settings/DeleteCategoryDialogView.qml
 )

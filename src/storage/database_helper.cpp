@@ -72,6 +72,14 @@ QCoro::Task<QList<StoredPassword>> DatabaseHelper::listPasswords()
     co_return co_await rows;
 }
 
+QCoro::Task<qsizetype> DatabaseHelper::listPasswordsInBatches(qsizetype batchSize, PasswordBatchHandler handOver)
+{
+    auto count = m_thread->post([batchSize, handOver = std::move(handOver)](VaultDatabase &db) {
+        return db.listPasswords(batchSize, handOver);
+    });
+    co_return co_await count;
+}
+
 QCoro::Task<qint64> DatabaseHelper::addCategory(QString name, VaultKey key)
 {
     auto id = m_thread->post([name, key](VaultDatabase &db) { return db.addCategory(name, key); });

@@ -35,6 +35,12 @@ public:
     QCoro::Task<QList<PasswordRecord>> getAllPasswords();
     // The same rows in the lean form the home list's load decrypts.
     QCoro::Task<QList<StoredPassword>> listPasswords();
+    // The same rows handed to `handOver` in batches of up to batchSize, each
+    // as soon as it is read, on the database thread: the handler only passes
+    // them on (starts work elsewhere). Completes with the number of rows
+    // once the last batch was handed over.
+    using PasswordBatchHandler = std::function<void(QList<StoredPassword> &&)>;
+    QCoro::Task<qsizetype> listPasswordsInBatches(qsizetype batchSize, PasswordBatchHandler handOver);
 
     // Complete with the new row's id.
     QCoro::Task<qint64> addCategory(QString name, VaultKey key);

@@ -3,6 +3,7 @@
 #include "storage/stored_password.h"
 
 #include <QList>
+#include <functional>
 
 struct sqlite3;
 
@@ -12,3 +13,8 @@ struct sqlite3;
 // made the listing most of the load; here each value is read once, in the
 // type the driver would have given. Throws AppError with SQLite's message.
 QList<StoredPassword> readLivePasswords(sqlite3 *db);
+// The same rows handed over in batches of up to batchSize rows (0: all in
+// one), each as soon as it is read, so that work on them can start while
+// the rest is read. Returns the number of rows.
+qsizetype readLivePasswords(sqlite3 *db, qsizetype batchSize,
+                            const std::function<void(QList<StoredPassword> &&)> &handOver);

@@ -84,6 +84,12 @@ QList<StoredPassword> VaultDatabase::listPasswords()
     return readLivePasswords(connection().nativeHandle());
 }
 
+qsizetype VaultDatabase::listPasswords(qsizetype batchSize,
+                                       const std::function<void(QList<StoredPassword> &&)> &handOver)
+{
+    return readLivePasswords(connection().nativeHandle(), batchSize, handOver);
+}
+
 qint64 VaultDatabase::addCategory(const QString &name, const VaultKey &key)
 {
     SqlConnection &db = connection();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class SqlConnection;
@@ -30,6 +31,8 @@ public:
     QList<PasswordRecord> getAllPasswords();
     // The same rows in the lean form, same order.
     QList<StoredPassword> listPasswords();
+    // The same listing handed over in batches as it is read.
+    qsizetype listPasswords(qsizetype batchSize, const std::function<void(QList<StoredPassword> &&)> &handOver);
     qint64 addCategory(const QString &name, const VaultKey &key);
     int updateCategory(qint64 id, const QString &name, const VaultKey &key);
     int deleteCategory(qint64 id);

@@ -1,8 +1,8 @@
 #include "sync/sync_error_text.h"
 
+#include "common/error_text.h"
 #include "sync/api_exception.h"
 #include "sync/http_client.h"
-#include "vault/error_text.h"
 
 QString syncErrorText(const std::exception_ptr &error)
 {

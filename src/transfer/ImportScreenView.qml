@@ -43,11 +43,9 @@ Page {
         width: parent.width - 48
         spacing: 16
 
-        Label {
+        FileIcon {
+            objectName: "fileIcon"
             Layout.alignment: Qt.AlignHCenter
-            text: "🗎"
-            font.pixelSize: 72
-            color: "#9E9E9E"
             Accessible.ignored: true
         }
         Label {

@@ -2,9 +2,9 @@
 
 #include "app/navigator.h"
 #include "common/diagnostics.h"
+#include "common/error_text.h"
 #include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
-#include "vault/error_text.h"
 
 #include <QPointer>
 

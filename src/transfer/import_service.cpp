@@ -1,6 +1,7 @@
 #include "transfer/import_service.h"
 
 #include "common/app_error.h"
+#include "common/error_text.h"
 #include "crypto/crypto_service.h"
 #include "crypto/stack_wipe.h"
 #include "l10n/app_localizations.h"
@@ -8,7 +9,6 @@
 #include "storage/vault_records.h"
 #include "transfer/import_plan.h"
 #include "transfer/known_entries.h"
-#include "vault/error_text.h"
 
 #include <QFile>
 #include <QHash>

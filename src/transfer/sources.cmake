@@ -13,6 +13,7 @@ list(APPEND QUARNEL_SOURCES
 )
 list(APPEND QUARNEL_QML
   transfer/ImportScreenView.qml
+  transfer/FileIcon.qml
 )
 list(APPEND QUARNEL_SOURCES
   transfer/csv_writer.h transfer/csv_writer.cpp

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QuarnelVault
 
-// The add-options sheet, sliding up from the bottom. Escape or a press
-// outside dismisses it.
+// The add-options sheet, sliding up from the bottom. Up and Down move
+// between the choices; Escape or a press outside dismisses it.
 Drawer {
     id: sheet
     required property QtObject dialog
@@ -36,6 +36,7 @@ Drawer {
                 verticalAlignment: Text.AlignVCenter
             }
             focus: true
+            KeyNavigation.down: newCategoryButton
             onClicked: sheet.options.chooseNewPassword()
         }
         AppButton {
@@ -48,6 +49,7 @@ Drawer {
                 text: "🗂   " + newCategoryButton.text
                 verticalAlignment: Text.AlignVCenter
             }
+            KeyNavigation.up: newPasswordButton
             onClicked: sheet.options.chooseNewCategory()
         }
     }

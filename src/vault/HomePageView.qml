@@ -52,10 +52,20 @@ Page {
                         }
                     }
                     AppIconButton {
+                        id: syncButton
                         objectName: "syncButton"
+                        // Before the device is linked the button stays in
+                        // the Tab order, drawn dimmed and announced as
+                        // unavailable; its tooltip and a press say why.
+                        readonly property bool accessibleUnavailable: !page.screen.hasApiToken
+                        readonly property string accessibleDescription:
+                            accessibleUnavailable ? AppLocalizations.syncNeedsTokenTooltip : ""
                         text: "🔄"
                         toolTipText: AppLocalizations.syncButtonTooltip
-                        enabled: page.screen.canSync
+                        ToolTip.text: accessibleUnavailable ? accessibleDescription : toolTipText
+                        Accessible.description: accessibleDescription
+                        contentItem.opacity: accessibleUnavailable ? 0.45 : 1
+                        enabled: !page.screen.isSyncing
                         onClicked: page.screen.synchronize()
                     }
                     AppIconButton {
@@ -150,7 +160,13 @@ Page {
                     objectName: "updateLaterButton"
                     text: "MÁS TARDE"
                     flat: true
-                    onClicked: page.screen.dismissUpdate()
+                    onClicked: {
+                        // The banner goes with this button: the focus
+                        // moves on to the search rather than staying hidden.
+                        if (activeFocus)
+                            searchField.forceActiveFocus(Qt.TabFocusReason)
+                        page.screen.dismissUpdate()
+                    }
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include "app/welcome_screen.h"
 #include "common/app_error.h"
 #include "common/diagnostics.h"
+#include "common/error_text.h"
 #include "crypto/crypto_service.h"
 #include "crypto/stack_wipe.h"
 #include "l10n/app_localizations.h"
@@ -18,13 +19,13 @@
 #include "sync/sync_error_text.h"
 #include "sync/synchronization.h"
 #include "vault/add_options_sheet.h"
-#include "vault/error_text.h"
 #include "vault/new_category_dialog.h"
 #include "vault/password_details_dialog.h"
 #include "vault/password_form_dialog.h"
 #include "vault/password_list_model.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -70,6 +71,43 @@ QThreadPool &decryptionPool()
     return *pool;
 }
 
+// Rows per decryption job while a load lists them: small enough that the
+// first job starts early, large enough that jobs cost little to hand out.
+constexpr qsizetype decryptionBatchSize = 512;
+
+// The decryption jobs of one load, started from the database thread as
+// each batch is read.
+class DecryptionJobs
+{
+public:
+    // Made on the UI thread (which owns the pool).
+    explicit DecryptionJobs(QThreadPool *pool) : m_pool(pool) {}
+
+    void start(QList<StoredPassword> &&rows, const VaultKey &key)
+    {
+        QFuture<DecryptedRows> job = QtConcurrent::run(m_pool, &VaultEntries::decryptRows, std::move(rows), key);
+        QMutexLocker locker(&m_lock);
+        m_jobs.append(job);
+    }
+    // Each job's rows, in the order the jobs were started (waiting for the
+    // ones still running; a job not yet begun runs on this thread).
+    QList<DecryptedRows> takeResults()
+    {
+        QMutexLocker locker(&m_lock);
+        QList<DecryptedRows> results;
+        results.reserve(m_jobs.size());
+        for (QFuture<DecryptedRows> &job : m_jobs)
+            results.append(job.takeResult());
+        m_jobs.clear();
+        return results;
+    }
+
+private:
+    QThreadPool *const m_pool;
+    QMutex m_lock;
+    QList<QFuture<DecryptedRows>> m_jobs;
+};
+
 QVariantList chipsOf(const QList<CategoryRecord> &categories)
 {
     QVariantList chips;
@@ -109,7 +147,17 @@ void MyHomePage::onShown()
 
 bool MyHomePage::canSync() const
 {
-    return m_apiToken && !m_apiToken->isEmpty() && !m_syncing;
+    return hasApiToken() && !m_syncing;
+}
+
+void MyHomePage::synchronize()
+{
+    if (!hasApiToken()) {
+        if (MessageBar *bar = messageBar())
+            bar->show(AppLocalizations::of()->syncNeedsTokenTooltip());
+        return;
+    }
+    _runSynchronization(false);
 }
 
 void MyHomePage::setSyncing(bool syncing)
@@ -230,27 +278,29 @@ void MyHomePage::openSettings()
 
 QCoro::Task<DecryptedVault> MyHomePage::readDecryptedVault(VaultKey key)
 {
-    // Each finished listing goes at the end of its block, with the copy
-    // of the rows its future keeps: the rows are then ours alone and are
-    // decrypted in place rather than copied.
-    QList<StoredPassword> passwords;
+    // Each batch of rows is decrypted on the pool as soon as the database
+    // thread has read it, while it reads the next: the listing and the
+    // decryption overlap. Every job is started once the listing completes.
+    auto jobs = std::make_shared<DecryptionJobs>(&decryptionPool());
     {
-        auto listing = DatabaseHelper::instance().listPasswords();
-        passwords = co_await listing;
+        auto listing = DatabaseHelper::instance().listPasswordsInBatches(
+            decryptionBatchSize, [jobs, key](QList<StoredPassword> &&rows) { jobs->start(std::move(rows), key); });
+        co_await listing;
     }
     QList<CategoryRecord> categories;
     {
         auto listing = DatabaseHelper::instance().getAllCategories();
         categories = co_await listing;
     }
-    // Every field of every row, off this thread; sorted there too. The
-    // lists are moved in whole, so their records stay unshared.
-    auto decrypting = QtConcurrent::run(&decryptionPool(),
-        [passwords = std::move(passwords), categories = std::move(categories), key]() mutable {
+    // The batches in the order read, then the categories, the sorting and
+    // the search index, off this thread. The list is moved in whole, so its
+    // records stay unshared.
+    auto finishing = QtConcurrent::run(&decryptionPool(),
+        [jobs, categories = std::move(categories), key]() mutable {
             const StackWipe::OnReturn wipeStack;
-            return VaultEntries::decryptVault(std::move(passwords), std::move(categories), key);
+            return VaultEntries::finishVault(jobs->takeResults(), std::move(categories), key);
         });
-    DecryptedVault vault = co_await decrypting;
+    DecryptedVault vault = co_await finishing;
     if (vault.error)
         std::rethrow_exception(vault.error);
     co_return vault;

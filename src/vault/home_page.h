@@ -30,6 +30,9 @@ class MyHomePage : public Screen
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
     Q_PROPERTY(bool canSync READ canSync NOTIFY canSyncChanged)
+    // A sync token is set (the device is linked); without one the sync
+    // button says why it cannot run.
+    Q_PROPERTY(bool hasApiToken READ hasApiToken NOTIFY canSyncChanged)
     // The update banner: shown while hasUpdate, with updateText.
     Q_PROPERTY(bool hasUpdate READ hasUpdate NOTIFY updateInfoChanged)
     Q_PROPERTY(QString updateText READ updateText NOTIFY updateInfoChanged)
@@ -53,6 +56,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isSyncing() const { return m_syncing; }
     bool canSync() const;
+    bool hasApiToken() const { return m_apiToken && !m_apiToken->isEmpty(); }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     QVariant selectedCategory() const;
@@ -84,7 +88,8 @@ public:
     // Opens the settings with the vault key; the list reloads when they close.
     Q_INVOKABLE void openSettings();
     // The sync button: a manual run.
-    Q_INVOKABLE void synchronize() { _runSynchronization(false); }
+    // A manual run; without a token it only says why none can run.
+    Q_INVOKABLE void synchronize();
     // The banner's two buttons.
     Q_INVOKABLE void openUpdate();
     Q_INVOKABLE void dismissUpdate();

@@ -1,7 +1,7 @@
 #include "vault/new_category_dialog.h"
 
 #include "common/diagnostics.h"
-#include "vault/error_text.h"
+#include "common/error_text.h"
 
 #include <QPointer>
 

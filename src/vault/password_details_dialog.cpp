@@ -3,12 +3,12 @@
 #include "app/message_bar.h"
 #include "app/navigator.h"
 #include "common/app_error.h"
+#include "common/error_text.h"
 #include "desktop/auto_type_service.h"
 #include "l10n/app_localizations.h"
 #include "storage/vault_records.h"
 #include "vault/clipboard_manager.h"
 #include "vault/delete_confirmation_dialog.h"
-#include "vault/error_text.h"
 #include "vault/iso_date_time.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "vault/password_form_dialog.h"
 
 #include "app/message_bar.h"
+#include "common/error_text.h"
 #include "crypto/password_generator_service.h"
 #include "crypto/password_utils.h"
 #include "l10n/app_localizations.h"
-#include "vault/error_text.h"
 
 #include <QPointer>
 

@@ -55,7 +55,7 @@ QVariant PasswordListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case SiteRole:
-        return entry->site.isEmpty() ? AppLocalizations::of()->passwordEntryNoSite() : entry->site;
+        return entry->text(StoredPassword::Site).isEmpty() ? AppLocalizations::of()->passwordEntryNoSite() : entry->site();
     case NumberRole:
         return QStringLiteral("#%1").arg(index.row() + 1);
     case EntryIdRole:

@@ -1,5 +1,4 @@
 list(APPEND QUARNEL_SOURCES
-  vault/error_text.h vault/error_text.cpp
   vault/vault_entries.h vault/vault_entries.cpp
   vault/password_list_model.h vault/password_list_model.cpp
   vault/clipboard_manager.h vault/clipboard_manager.cpp
@@ -10,8 +9,6 @@ list(APPEND QUARNEL_SOURCES
   vault/password_form_dialog.h vault/password_form_dialog.cpp
   vault/password_details_dialog.h vault/password_details_dialog.cpp
   vault/home_page.h vault/home_page.cpp
-  vault/category_dialogs.h vault/category_dialogs.cpp
-  vault/manage_categories_screen.h vault/manage_categories_screen.cpp
 )
 list(APPEND QUARNEL_QML
   vault/HomePageView.qml
@@ -23,7 +20,4 @@ list(APPEND QUARNEL_QML
   vault/PasswordDetailsDialogView.qml
   vault/DetailRow.qml
   vault/DeleteConfirmationDialogView.qml
-  vault/ManageCategoriesScreenView.qml
-  vault/RenameCategoryDialogView.qml
-  vault/DeleteCategoryDialogView.qml
 )

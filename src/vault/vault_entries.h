@@ -10,16 +10,20 @@
 #include <optional>
 
 // One decrypted entry as the home list keeps it: the row with its texts
-// decrypted, plus what the list and the search read on every keystroke,
-// worked out once per load (lower-cased copies, the category as a number).
+// decrypted into one block, plus what the list and the search read on every
+// keystroke, worked out once per load (lower-cased copies of site and user
+// name in the same block, the category as a number).
 struct VaultEntry
 {
-    StoredPassword row;                // texts decrypted
+    StoredPassword row;                // texts decrypted, with SiteKey and UserKey
     qint64 id = 0;
     std::optional<qint64> categoryId;  // none: no category (or not a number)
-    QString site;                      // decrypted site ("" when the row has none)
-    QString siteKey;                   // site, lower-cased
-    QString userKey;                   // username, lower-cased
+
+    QStringView text(StoredPassword::Text text) const { return row.text(text); }
+    // The decrypted site ("" when the row has none).
+    QString site() const { return row.text(StoredPassword::Site).toString(); }
+    QStringView siteKey() const { return row.part(StoredPassword::SiteKey); }  // site, lower-cased
+    QStringView userKey() const { return row.part(StoredPassword::UserKey); }  // username, lower-cased
 
     // The decrypted record, keyed by column name, as the screens use it.
     PasswordRecord record() const;
@@ -33,6 +37,14 @@ struct SearchIndex
 {
     QString text;
     QList<qsizetype> starts; // where each entry's parts begin, then the end
+};
+
+// One batch of rows, decrypted in their order. `error` is set when the load
+// must fail; the list is then empty.
+struct DecryptedRows
+{
+    QList<VaultEntry> entries;
+    std::exception_ptr error;
 };
 
 // The result of decrypting one load's rows. `error` is set when the load
@@ -59,6 +71,13 @@ CategoryRecord decryptCategoryEntry(CategoryRecord stored, const VaultKey &key);
 // never from the UI thread. Never throws; see DecryptedVault::error.
 DecryptedVault decryptVault(QList<StoredPassword> passwords, QList<CategoryRecord> categories,
                             const VaultKey &key);
+
+// The same in two steps, for a load that decrypts each batch of rows as soon
+// as it was read: decryptRows on one batch (on the calling thread; never
+// throws, see DecryptedRows::error), then finishVault on every batch in the
+// order read (decrypts the categories, sorts, builds the search index).
+DecryptedRows decryptRows(QList<StoredPassword> rows, const VaultKey &key);
+DecryptedVault finishVault(QList<DecryptedRows> parts, QList<CategoryRecord> categories, const VaultKey &key);
 
 SearchIndex buildSearchIndex(const QList<VaultEntry> &entries);
 

@@ -28,6 +28,8 @@ struct Node
     bool hasText = false; // offers the Text interface
     QString text;         // its getText over the whole text
     int characterCount = 0;
+    bool enabled = false; // announced as usable (not dimmed)
+    bool checked = false;
     QList<Node> children;
 
     QString toString() const { return QStringLiteral("%1 \"%2\"").arg(role, name); }
@@ -45,6 +47,8 @@ inline Node fromJson(const QJsonObject &object)
     node.hasText = object.contains(QLatin1String("text"));
     node.text = object.value(QLatin1String("text")).toString();
     node.characterCount = object.value(QLatin1String("characterCount")).toInt();
+    node.enabled = object.value(QLatin1String("enabled")).toBool();
+    node.checked = object.value(QLatin1String("checked")).toBool();
     const QJsonArray children = object.value(QLatin1String("children")).toArray();
     for (const QJsonValue &child : children)
         node.children.append(fromJson(child.toObject()));

@@ -5,10 +5,11 @@ over the AT-SPI bus: what a screen reader such as Orca reads.
     atspi_tree.py PID [TIMEOUT_SECONDS]
 
 Each node: {"role", "name", "description", "showing", "focusable",
-"focused", "path", "children": [...]}, and for nodes that offer the Text
-interface also "text" (getText over the whole text) and "characterCount":
-what any client of the bus can read of a field. Exits 1 with a message on stderr when
-the process does not appear on the bus in time."""
+"focused", "enabled", "checked", "path", "children": [...]}, and for nodes
+that offer the Text interface also "text" (getText over the whole text) and
+"characterCount": what any client of the bus can read of a field. Exits 1
+with a message on stderr when the process does not appear on the bus in
+time."""
 
 import json
 import sys
@@ -31,6 +32,10 @@ def node(acc, path):
         "showing": states.contains(pyatspi.STATE_SHOWING),
         "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
         "focused": states.contains(pyatspi.STATE_FOCUSED),
+        # What a screen reader calls "dimmed" or "unavailable" is the lack
+        # of both of these.
+        "enabled": states.contains(pyatspi.STATE_ENABLED) and states.contains(pyatspi.STATE_SENSITIVE),
+        "checked": states.contains(pyatspi.STATE_CHECKED),
         "path": path,
         "children": children,
     }

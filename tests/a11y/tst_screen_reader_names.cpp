@@ -17,9 +17,9 @@
 #include "l10n/app_localizations.h"
 #include "settings/biometric_password_dialog.h"
 #include "settings/export_password_dialog.h"
+#include "settings/manage_categories_screen.h"
 #include "settings/settings_screen.h"
 #include "vault/add_options_sheet.h"
-#include "vault/manage_categories_screen.h"
 #include "vault/password_details_dialog.h"
 #include "vault/password_form_dialog.h"
 
@@ -284,11 +284,11 @@ void TestScreenReaderNames::namesOverTheBus_data()
                                           {"list item", texts()->settingsAutoLock()},
                                           {"list item", texts()->settingsCloseAndResetVault()}};
     QTest::newRow("auto-lock") << "auto-lock"
-                               << Expected{{"push button", texts()->never()},
-                                           {"push button", texts()->oneMinute()},
-                                           {"push button", texts()->threeMinute()},
-                                           {"push button", texts()->fiveMinute()},
-                                           {"push button", texts()->tenMinute()}};
+                               << Expected{{"radio button", texts()->never()},
+                                           {"radio button", texts()->oneMinute()},
+                                           {"radio button", texts()->threeMinute()},
+                                           {"radio button", texts()->fiveMinute()},
+                                           {"radio button", texts()->tenMinute()}};
     QTest::newRow("close vault") << "close vault"
                                  << Expected{{"push button", texts()->cancelText()},
                                              {"push button", texts()->dialogCloseAndWipeButton()}};

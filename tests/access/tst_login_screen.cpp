@@ -84,7 +84,7 @@ private Q_SLOTS:
     {
         Navigator nav;
         AutoLockService &autoLock = AutoLockService::instance();
-        autoLock.initialize(&nav);
+        attachAutoLock(&nav);
         autoLock.vaultOpened();
         QVERIFY(autoLock.isTimerPending());
 

@@ -10,3 +10,5 @@ quarnel_add_test(NAME tst_desktop_entry NEEDS xvfb TIMEOUT 120 SOURCES app/tst_d
 quarnel_add_test(NAME tst_secrets_after_lock NEEDS xvfb SOURCES app/tst_secrets_after_lock.cpp app/memory_scan.h TIMEOUT 180)
 quarnel_add_test(NAME tst_process_hardening SOURCES app/tst_process_hardening.cpp)
 quarnel_add_test(NAME tst_session_lock_watcher NEEDS dbus SOURCES app/tst_session_lock_watcher.cpp access/fprintd_mock_bus.h)
+# Every symbol and emoji the program's texts hold is drawn by an installed font.
+quarnel_add_test(NAME tst_symbol_glyphs SOURCES app/tst_symbol_glyphs.cpp)

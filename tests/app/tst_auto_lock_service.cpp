@@ -95,7 +95,7 @@ void TestAutoLockService::idleTime()
     Navigator nav;
     nav.push(std::make_unique<VaultScreen>());
     AutoLockService &service = AutoLockService::instance();
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.vaultOpened();
     QCOMPARE(service.pendingIntervalMs(), expectedMs);
     if (expectedMs < 0) {
@@ -131,7 +131,7 @@ void TestAutoLockService::outOfRangeIdleTimeMeansDefault()
     nav.push(std::make_unique<VaultScreen>());
     AutoLockService &service = AutoLockService::instance();
     service.setMillisecondsPerMinute(realMinute);
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.vaultOpened();
     QCOMPARE(service.pendingIntervalMs(), expectedMinutes * realMinute);
     service.resetForTests();
@@ -142,7 +142,7 @@ void TestAutoLockService::noLockWhileNoVaultIsOpen()
     Navigator nav;
     nav.push(std::make_unique<VaultScreen>());
     AutoLockService &service = AutoLockService::instance();
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.resetTimer();
     QVERIFY(!service.isTimerPending());
 
@@ -167,7 +167,7 @@ void TestAutoLockService::lockClearsScreensAndDialogs()
     QCOMPARE(nav.dialogs().size(), 1);
 
     AutoLockService &service = AutoLockService::instance();
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.vaultOpened();
     QSignalSpy locked(&service, &AutoLockService::locked);
     QVERIFY(locked.wait(2000));
@@ -185,7 +185,7 @@ void TestAutoLockService::burstOfResetsLeavesOneTimer()
     Navigator nav;
     nav.push(std::make_unique<VaultScreen>());
     AutoLockService &service = AutoLockService::instance();
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.vaultOpened();
     QSignalSpy locked(&service, &AutoLockService::locked);
     for (int i = 0; i < 200; ++i)
@@ -241,7 +241,7 @@ void TestAutoLockService::changedIdleTimeTakesEffectAtReset()
     Navigator nav;
     nav.push(std::make_unique<VaultScreen>());
     AutoLockService &service = AutoLockService::instance();
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.vaultOpened();
     QCOMPARE(service.pendingIntervalMs(), 10 * msPerMinute);
     setMinutes(1);
@@ -270,7 +270,7 @@ void TestAutoLockService::closingTheVaultEndsTheIdlePeriod()
     nav.push(std::make_unique<VaultScreen>());
     QPointer<Screen> vaultScreen = nav.push(std::make_unique<VaultScreen>());
     AutoLockService &service = AutoLockService::instance();
-    service.initialize(&nav);
+    attachAutoLock(&nav);
     service.vaultOpened();
     QVERIFY(service.isTimerPending());
 

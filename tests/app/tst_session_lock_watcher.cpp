@@ -5,6 +5,7 @@
 
 #include "access/fprintd_mock_bus.h"
 #include "app/auto_lock_service.h"
+#include "app/first_screen.h"
 #include "app/navigator.h"
 #include "app/screen.h"
 #include "app/session_lock_watcher.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         Navigator nav;
         nav.push(std::make_unique<VaultScreen>());
         AutoLockService &autoLock = AutoLockService::instance();
-        autoLock.initialize(&nav);
+        attachAutoLock(&nav);
         autoLock.vaultOpened();
         SessionLockWatcher watcher;
         QCOMPARE(watcher.start(), 3);
@@ -180,7 +181,7 @@ private Q_SLOTS:
     {
         Navigator nav;
         QPointer<Screen> shown = nav.push(std::make_unique<VaultScreen>());
-        AutoLockService::instance().initialize(&nav);
+        attachAutoLock(&nav);
         SessionLockWatcher watcher;
         QCOMPARE(watcher.start(), 3);
         QSignalSpy requested(&watcher, &SessionLockWatcher::lockRequested);

@@ -19,10 +19,10 @@
 #include "settings/close_vault_dialog.h"
 #include "settings/export_password_dialog.h"
 #include "settings/export_warning_dialog.h"
+#include "settings/manage_categories_screen.h"
 #include "settings/settings_screen.h"
 #include "transfer/import_screen.h"
 #include "vault/home_page.h"
-#include "vault/manage_categories_screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ struct SettingsFixture
     explicit SettingsFixture(const VaultKey &key)
     {
         home = nav.push(std::make_unique<MyHomePage>(key));
-        AutoLockService::instance().initialize(&nav);
+        attachAutoLock(&nav);
         AutoLockService::instance().vaultOpened();
         settings = nav.push(std::make_unique<SettingsScreen>(key));
     }

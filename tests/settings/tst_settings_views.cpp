@@ -16,10 +16,10 @@
 #include "app/auto_lock_service.h"
 #include "app/message_bar.h"
 #include "l10n/app_localizations.h"
+#include "settings/manage_categories_screen.h"
 #include "settings/settings_screen.h"
 #include "storage/settings_store.h"
 #include "vault/home_page.h"
-#include "vault/manage_categories_screen.h"
 
 #include <QQuickStyle>
 #include <QTest>
@@ -148,9 +148,16 @@ private slots:
             QVERIFY(w.waitItem(QStringLiteral("categoriesTitle")));
             QVERIFY(w.waitFocus(QStringLiteral("backButton")));
         } else if (row == QLatin1String("autoLockRow")) {
+            // The focus starts on the current choice (5 minutes when none
+            // was stored), which alone is marked.
             QVERIFY(w.waitItem(QStringLiteral("autoLockChoice10")));
-            QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice0"));
-            w.press(Qt::Key_Tab);
+            QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice5"));
+            for (const int minutes : {0, 1, 3, 5, 10}) {
+                QQuickItem *choice = w.item(QStringLiteral("autoLockChoice%1").arg(minutes));
+                QCOMPARE(choice->property("checked").toBool(), minutes == 5);
+            }
+            w.press(Qt::Key_Backtab);
+            w.press(Qt::Key_Backtab);
             QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice1"));
             w.press(press);
             QVERIFY(w.waitGone(QStringLiteral("autoLockChoice1")));
@@ -158,6 +165,15 @@ private slots:
             const QString after = texts()->settingsAutoLockSubtitleAfter(1);
             QVERIFY(QTest::qWaitFor([&] { return shownText(w.item(QStringLiteral("autoLockRow")), after); }));
             QCOMPARE(SettingsStore::instance().getInt(key(SettingsKeys::autoLockMinutes)), std::optional<int>(1));
+            // Opened again, the new choice is the marked and focused one.
+            w.item(row)->forceActiveFocus(Qt::TabFocusReason);
+            w.press(press);
+            QVERIFY(w.waitItem(QStringLiteral("autoLockChoice10")));
+            QCOMPARE(w.focusName(), QStringLiteral("autoLockChoice1"));
+            QVERIFY(w.item(QStringLiteral("autoLockChoice1"))->property("checked").toBool());
+            QVERIFY(!w.item(QStringLiteral("autoLockChoice5"))->property("checked").toBool());
+            w.press(Qt::Key_Escape);
+            QVERIFY(w.waitGone(QStringLiteral("autoLockChoice1")));
         } else {
             QVERIFY(w.waitItem(QStringLiteral("closeAndWipeButton")));
             QCOMPARE(w.focusName(), QStringLiteral("cancelButton"));
@@ -166,6 +182,36 @@ private slots:
             QCOMPARE(w.nav().top<SettingsScreen>(), w.settings.data());
             QCOMPARE(settingsOnDisk().value(key(SettingsKeys::isSetupComplete)).toBool(), true);
         }
+    }
+
+    void backReturnsTheFocusToTheRow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("shown");  // an item of the screen the row opens
+        QTest::addColumn<QString>("back");   // its way back
+        QTest::newRow("import") << "importRow" << "selectCsvFileButton" << "importBackButton";
+        QTest::newRow("categories") << "manageCategoriesRow" << "categoriesTitle" << "backButton";
+    }
+
+    // Back from the screen a row opened, the keyboard is on that row again
+    // (not lost with the screen that went).
+    void backReturnsTheFocusToTheRow()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, shown);
+        QFETCH(QString, back);
+        SettingsWindow w(m_vault.key);
+        QVERIFY(w.ready());
+        QVERIFY(QTest::qWaitFor([&] { return w.item(row)->isEnabled(); }, 10'000));
+        w.item(row)->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Return);
+        QVERIFY(w.waitItem(shown));
+        QVERIFY(QTest::qWaitFor([&] { return w.nav().top<SettingsScreen>() == nullptr; }));
+        w.item(back)->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Space);
+        QVERIFY(QTest::qWaitFor([&] { return w.nav().top<SettingsScreen>() == w.settings.data(); }));
+        QVERIFY(w.waitGone(shown));
+        QVERIFY(w.waitFocus(row));
     }
 
     // The export's password dialog: a wrong password is refused, Enter

@@ -509,8 +509,9 @@ void TestDatabaseHelper::leanListingMatchesTheRecords()
     {
         RawDatabase raw;
         raw.exec(QStringLiteral("UPDATE passwords SET url = NULL WHERE id = ?"), {noUrl});
-        // Rows a peer wrote: a category id stored as text, a non-ASCII note.
-        raw.exec(QStringLiteral("UPDATE passwords SET category_id = '7', notes = ? WHERE id = ?"),
+        // Rows a peer wrote: a category id stored as text, a time stored as
+        // a number, a non-ASCII note.
+        raw.exec(QStringLiteral("UPDATE passwords SET category_id = '7', created_at = 1700000000, notes = ? WHERE id = ?"),
                  {QStringLiteral("ñ € 🔐"), odd});
     }
 
@@ -523,26 +524,26 @@ void TestDatabaseHelper::leanListingMatchesTheRecords()
         const StoredPassword &row = lean[i];
         const PasswordRecord &record = records[i];
         QCOMPARE(QVariant(qlonglong(row.id)), record[QStringLiteral("id")]);
-        QCOMPARE(row.uuid.metaType(), record[QStringLiteral("uuid")].metaType());
-        QCOMPARE(row.uuid, record[QStringLiteral("uuid")]);
+        QCOMPARE(row.value(StoredPassword::Uuid).metaType(), record[QStringLiteral("uuid")].metaType());
+        QCOMPARE(row.value(StoredPassword::Uuid), record[QStringLiteral("uuid")]);
         QCOMPARE(row.categoryId.metaType(), record[QStringLiteral("category_id")].metaType());
         QCOMPARE(row.categoryId, record[QStringLiteral("category_id")]);
         QCOMPARE(row.isDeleted.metaType(), record[QStringLiteral("is_deleted")].metaType());
         QCOMPARE(row.isDeleted, record[QStringLiteral("is_deleted")]);
-        QCOMPARE(row.createdAt.metaType(), record[QStringLiteral("created_at")].metaType());
-        QCOMPARE(row.createdAt, record[QStringLiteral("created_at")]);
-        QCOMPARE(row.updatedAt.metaType(), record[QStringLiteral("updated_at")].metaType());
-        QCOMPARE(row.updatedAt, record[QStringLiteral("updated_at")]);
+        QCOMPARE(row.value(StoredPassword::CreatedAt).metaType(), record[QStringLiteral("created_at")].metaType());
+        QCOMPARE(row.value(StoredPassword::CreatedAt), record[QStringLiteral("created_at")]);
+        QCOMPARE(row.value(StoredPassword::UpdatedAt).metaType(), record[QStringLiteral("updated_at")].metaType());
+        QCOMPARE(row.value(StoredPassword::UpdatedAt), record[QStringLiteral("updated_at")]);
         for (int t = 0; t < StoredPassword::TextCount; ++t) {
             const QVariant expected = record[QLatin1String(texts[t])];
-            QCOMPARE(row.isNull(StoredPassword::Text(t)), expected.isNull());
+            QCOMPARE(row.isNull(t), expected.isNull());
             if (!expected.isNull())
-                QCOMPARE(row.texts[t], expected.toString());
+                QCOMPARE(row.text(StoredPassword::Text(t)).toString(), expected.toString());
         }
     }
     QVERIFY(lean[1].isNull(StoredPassword::Url));
     QCOMPARE(lean[2].categoryId, QVariant(QStringLiteral("7")));
-    QCOMPARE(lean[2].texts[StoredPassword::Notes], QStringLiteral("ñ € 🔐"));
+    QCOMPARE(lean[2].text(StoredPassword::Notes).toString(), QStringLiteral("ñ € 🔐"));
 }
 
 void TestDatabaseHelper::sameCategoryNameTwice()

@@ -101,6 +101,8 @@ void TestHomePage::sortsEntriesAndCategories_data()
         << QStringList{QStringLiteral("\U0001F600x"), QStringLiteral("\uFF21bc")};
     QTest::newRow("accents after ASCII") << QStringList{"Éclair", "zoo", "eagle"}
                                          << QStringList{"eagle", "zoo", "Éclair"};
+    // "É" (U+00C9) < "é" (U+00E9): only the lower-cased form puts "éa" first.
+    QTest::newRow("accented capitals lower-cased") << QStringList{"Éb", "éa"} << QStringList{"éa", "Éb"};
 }
 
 void TestHomePage::sortsEntriesAndCategories()

@@ -5,12 +5,14 @@
 #include "vault_test_support.h"
 
 #include "app/view_checks.h"
+#include "sync/http_endpoint.h"
 
 #include "app/app_window.h"
 #include "app/quick_item_search.h"
 #include "app/message_bar.h"
 #include "app/my_app.h"
 #include "l10n/app_localizations.h"
+#include "sync/sync_base_url.h"
 #include "vault/add_options_sheet.h"
 #include "vault/clipboard_manager.h"
 #include "vault/delete_confirmation_dialog.h"
@@ -154,6 +156,8 @@ private slots:
     void editorKeepsTextOnOutsidePressAndEscapeCancels();
     void detailsRevealCopyAndDelete();
     void newCategoryFromTheKeyboard();
+    void laterHidesTheBannerAndMovesTheFocusOn_data();
+    void laterHidesTheBannerAndMovesTheFocusOn();
     void everyControlHasAnAccessibleName();
     void labelsStayVisibleOverText();
     void tabReachesEveryEditorControl();
@@ -192,7 +196,6 @@ void TestVaultViews::homeListsSearchesAndFilters()
     QTRY_COMPARE(prop(list, "count").toInt(), 3);
     QCOMPARE(prop(f.item("homeSubtitle"), "text").toString(), "3 of 3 passwords");
     QCOMPARE(prop(f.item("homeTitle"), "text").toString(), texts()->homeScreenTitle());
-    QVERIFY(!f.item("syncButton")->isEnabled());
     QVERIFY(!f.item("clearSearchButton"));
 
     QVERIFY(f.click("searchField"));
@@ -287,12 +290,21 @@ void TestVaultViews::tabOrderAndKeyboardOpening()
 
     f.item("searchField")->forceActiveFocus();
     QStringList order{f.focusName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         f.press(Qt::Key_Tab);
         order << f.focusName();
     }
+    // The sync button is reached although the device is not linked yet ...
     QCOMPARE(order, QStringList({"searchField", "categoryChipAll", QStringLiteral("categoryChip_%1").arg(work),
-                                 "passwordRow", "addButton", "settingsButton", "searchField"}));
+                                 "passwordRow", "addButton", "syncButton", "settingsButton", "searchField"}));
+    // ... and a press on it says why it cannot sync.
+    f.press(Qt::Key_Backtab);
+    f.press(Qt::Key_Backtab);
+    QCOMPARE(f.focusName(), "syncButton");
+    f.press(Qt::Key_Space);
+    QTRY_COMPARE(f.nav().messageBar()->last().text, texts()->syncNeedsTokenTooltip());
+    QVERIFY(!f.home->isSyncing());
+    f.item("searchField")->forceActiveFocus();
 
     // Space on a chip chooses it; Enter on a row opens its details.
     f.press(Qt::Key_Tab);
@@ -448,9 +460,13 @@ void TestVaultViews::newCategoryFromTheKeyboard()
     f.item("addButton")->forceActiveFocus();
     f.press(Qt::Key_Return);
     QVERIFY(f.waitItem("newCategoryOption"));
+    QCOMPARE(f.focusName(), "newPasswordOption");
+    // Down and Up move between the choices, as Tab does.
     f.press(Qt::Key_Down);
-    f.press(Qt::Key_Tab);
     QCOMPARE(f.focusName(), "newCategoryOption");
+    f.press(Qt::Key_Up);
+    QCOMPARE(f.focusName(), "newPasswordOption");
+    f.press(Qt::Key_Down);
     f.press(Qt::Key_Return);
     QTRY_VERIFY(f.nav().topDialog<NewCategoryDialog>());
     QVERIFY(f.waitItem("categoryNameField"));
@@ -461,6 +477,40 @@ void TestVaultViews::newCategoryFromTheKeyboard()
     QTRY_COMPARE(f.home->categoryChips().size(), 1);
     QTRY_VERIFY(f.item("categoryChip_" + f.home->categoryChips().first().toMap().value("id").toString()));
     QCOMPARE(f.home->categoryChips().first().toMap().value("name").toString(), "Travel");
+}
+
+void TestVaultViews::laterHidesTheBannerAndMovesTheFocusOn_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("keyboard") << true;
+    QTest::newRow("pointer") << false;
+}
+
+// "MÁS TARDE" hides the banner with the button itself: the keyboard focus
+// must not stay on the hidden button.
+void TestVaultViews::laterHidesTheBannerAndMovesTheFocusOn()
+{
+    QFETCH(bool, byKeyboard);
+    HttpEndpoint endpoint;
+    endpoint.setReplyFor("/quarnelvault/api/version_manifest.json", 200, "application/json",
+                         R"({"platforms":{"linux":{"version":"99.0.0","download_url":"https://example.org/d"}}})");
+    setSyncBaseUrlForTests(endpoint.baseUrl());
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    ViewFixture f;
+    QVERIFY(f.ready());
+    QVERIFY(QTest::qWaitFor([&] { return f.home->hasUpdate(); }, 10'000));
+    setSyncBaseUrlForTests(QUrl());
+    QVERIFY(f.waitItem("updateLaterButton"));
+    if (byKeyboard) {
+        f.item("updateLaterButton")->forceActiveFocus(Qt::TabFocusReason);
+        f.press(Qt::Key_Space);
+    } else {
+        QVERIFY(f.click("updateLaterButton"));
+    }
+    QTRY_VERIFY(!f.home->hasUpdate());
+    QTRY_VERIFY(!f.item("updateBanner"));
+    QCOMPARE(f.focusName(), "searchField");
+    QVERIFY(f.window->activeFocusItem()->isVisible());
 }
 
 void TestVaultViews::everyControlHasAnAccessibleName()

@@ -1,8 +1,8 @@
-#include "vault/category_dialogs.h"
+#include "settings/category_dialogs.h"
 
 #include "common/diagnostics.h"
+#include "common/error_text.h"
 #include "l10n/app_localizations.h"
-#include "vault/error_text.h"
 
 #include <QPointer>
 

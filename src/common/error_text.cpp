@@ -1,4 +1,4 @@
-#include "vault/error_text.h"
+#include "common/error_text.h"
 
 #include "common/app_error.h"
 

@@ -1,14 +1,14 @@
-#include "vault/manage_categories_screen.h"
+#include "settings/manage_categories_screen.h"
 
 #include "app/message_bar.h"
 #include "app/navigator.h"
 #include "common/app_error.h"
+#include "common/error_text.h"
 #include "crypto/crypto_service.h"
 #include "crypto/stack_wipe.h"
 #include "l10n/app_localizations.h"
+#include "settings/category_dialogs.h"
 #include "storage/database_helper.h"
-#include "vault/category_dialogs.h"
-#include "vault/error_text.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>

@@ -23,7 +23,7 @@ class ManageCategoriesScreen : public Screen
 public:
     explicit ManageCategoriesScreen(VaultKey vaultKey, QObject *parent = nullptr);
     ~ManageCategoriesScreen() override;
-    QUrl viewUrl() const override { return view("vault/ManageCategoriesScreenView.qml"); }
+    QUrl viewUrl() const override { return view("settings/ManageCategoriesScreenView.qml"); }
     void onShown() override;
 
     bool isLoading() const { return m_loading; }

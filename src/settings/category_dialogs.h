@@ -22,7 +22,7 @@ public:
     using SaveAction = std::function<QCoro::Task<>(QString)>;
 
     RenameCategoryDialog(QString currentName, SaveAction save, QObject *parent = nullptr);
-    QUrl viewUrl() const override { return view("vault/RenameCategoryDialogView.qml"); }
+    QUrl viewUrl() const override { return view("settings/RenameCategoryDialogView.qml"); }
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -58,7 +58,7 @@ public:
     using DeleteAction = std::function<QCoro::Task<>()>;
 
     DeleteCategoryDialog(QString name, DeleteAction remove, QObject *parent = nullptr);
-    QUrl viewUrl() const override { return view("vault/DeleteCategoryDialogView.qml"); }
+    QUrl viewUrl() const override { return view("settings/DeleteCategoryDialogView.qml"); }
 
     QString text() const;
     bool isDeleting() const { return m_deleting; }
