@@ -189,6 +189,7 @@ void HttpService::routes()
                                         request->timestamp + windowUs + 1000000)) {
         case RegisterResult::Registered:
             m_throttle.succeeded(clientAddress(req, proxy));
+            accounts.noteAddress(request->account.id, request->deviceId, clientAddress(req, proxy));
             res.set_content("{\"status\":\"registered\"}", "application/json");
             return;
         case RegisterResult::Revoked:
@@ -241,6 +242,7 @@ void HttpService::routes()
         switch (outcome.status) {
         case SyncOutcome::Status::Synced:
             m_throttle.succeeded(clientAddress(req, proxy));
+            accounts.noteAddress(request->account.id, request->deviceId, clientAddress(req, proxy));
             res.set_content(buildSyncReply(outcome.mark, outcome.changes), "application/json");
             break;
         case SyncOutcome::Status::Revoked:

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QCoroTask>
 #include <memory>
+#include <optional>
 
 class BiometricService;
 
@@ -57,7 +58,10 @@ signals:
 private:
     // The steps that can fail, up to the stored settings; throws. Completes
     // with the derived key, or an invalid key when the screen went away.
-    QCoro::Task<VaultKey> restoreSettings(QString token, QString password, QString *step);
+    // `linked`: the origin and pin of a sync link, used for every request
+    // and stored with the settings.
+    QCoro::Task<VaultKey> restoreSettings(QString token, QString password, std::optional<SyncEndpoint> linked,
+                                          QString *step);
     QCoro::Task<> offerBiometrics(QString password);
     void _navigateToHome(const VaultKey &vaultKey);
     void setRestoring(bool restoring);

@@ -10,6 +10,8 @@
 // dialog on success and leaves it open, with the text, on a failure. While
 // linking runs the field is read-only, cancel is off and a busy indicator
 // stands in for the connect button. A press outside closes it, as cancel.
+// The text may also be a sync link (origin, token and certificate pin in
+// one line). A vault that is linked can be unlinked from here.
 class ApiTokenDialog : public Dialog
 {
     Q_OBJECT
@@ -17,10 +19,14 @@ class ApiTokenDialog : public Dialog
     QML_UNCREATABLE("made by the settings screen")
     Q_PROPERTY(QString token READ token WRITE setToken NOTIFY tokenChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
+    Q_PROPERTY(bool canUnlink READ canUnlink CONSTANT)
 public:
     using ConnectAction = std::function<void(const QString &token)>;
+    using UnlinkAction = std::function<void()>;
 
-    ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, QObject *parent = nullptr);
+    // unlink: empty when the vault is not linked (no unlink button).
+    ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, UnlinkAction unlink = {},
+                   QObject *parent = nullptr);
     QUrl viewUrl() const override { return view("settings/ApiTokenDialogView.qml"); }
 
     QString token() const { return m_token; }
@@ -32,6 +38,9 @@ public:
     // Both ignored while linking runs.
     Q_INVOKABLE void connectAndSave();
     Q_INVOKABLE void cancel();
+    bool canUnlink() const { return bool(m_unlink); }
+    // Ignored while linking runs or when there is nothing to unlink.
+    Q_INVOKABLE void unlink();
 
 signals:
     void tokenChanged();
@@ -40,5 +49,6 @@ signals:
 private:
     QString m_token;
     ConnectAction m_connect;
+    UnlinkAction m_unlink;
     bool m_connecting;
 };
