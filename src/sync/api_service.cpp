@@ -250,9 +250,8 @@ QCoro::Task<HttpReply> ApiService::_postWithSignature(QString apiToken, QString 
         {"device-id", headerValue(deviceId, "device identifier")},
     };
     // One endpoint for the whole request, even should a link be stored meanwhile.
-    const ApiService target(endpoint().origin, endpoint().pin);
-    const QUrl address = target._buildUriFromPath(path);
-    const QByteArray pin = target.endpoint().pin;
+    const SyncEndpoint where = endpoint();
+    const QUrl address = ApiService(where.origin)._buildUriFromPath(path);
     auto signing = QtConcurrent::run(
         [payload = std::move(payload), apiToken]() { return encodeAndSign(payload, apiToken); });
     Outcome<SignedBody> signedBody = co_await signing;
@@ -260,7 +259,8 @@ QCoro::Task<HttpReply> ApiService::_postWithSignature(QString apiToken, QString 
         std::rethrow_exception(signedBody.error);
     headers.append({"X-Request-Timestamp", signedBody.value->timestamp.toLatin1()});
     headers.append({"X-Request-Signature", signedBody.value->signature});
-    auto sending = HttpClient::post(address, std::move(headers), std::move(signedBody.value->body), apiToken, pin);
+    auto sending = HttpClient::post(address, std::move(headers), std::move(signedBody.value->body), apiToken,
+                                   where.pin);
     co_return co_await sending;
 }
 
@@ -291,9 +291,9 @@ QCoro::Task<void> ApiService::registerDevice(QString apiToken, OrderedJson recor
 QCoro::Task<QJsonObject> ApiService::getSetupInfo(QString apiToken)
 {
     HttpClient::Headers headers{{"auth-token", headerValue(apiToken, "API token")}};
-    const ApiService target(endpoint().origin, endpoint().pin);
-    auto fetching = HttpClient::get(target._buildUriFromPath(setupInfoPath), std::move(headers), apiToken,
-                                    target.endpoint().pin);
+    const SyncEndpoint where = endpoint();
+    auto fetching = HttpClient::get(ApiService(where.origin)._buildUriFromPath(setupInfoPath), std::move(headers),
+                                    apiToken, where.pin);
     const HttpReply reply = co_await fetching;
     _handleResponse(reply);
     co_return decodeObject(reply);

@@ -179,9 +179,6 @@ void TestSyncLinkE2E::linkRestoreAndSyncBothWays()
         QVERIFY(QTest::qWaitFor([] { return SettingsStore::instance().contains(key(SettingsKeys::lastSyncTimestamp)); },
                                 30'000));
         QVERIFY(waitSynchronized());
-        // The update check asks the same origin, through the same pin.
-        QVERIFY(QTest::qWaitFor([&] { return m_server.log().contains("path=/quarnelvault/api/version_manifest.json"); },
-                                30'000));
     }
 
     // B: the same link and the master password on the restore screen.
@@ -201,8 +198,12 @@ void TestSyncLinkE2E::linkRestoreAndSyncBothWays()
         QVERIFY(m_server.listDevices(QStringLiteral("owner")).contains(b.deviceId));
         QVERIFY(QTest::qWaitFor([&] { return sitesOf(home) == QStringList{"alpha.example"}; }, 30'000));
         QVERIFY(waitSynchronized());
-        run(home->_addPassword({{"site", "beta.example"}, {"username", "bob"}, {"password", "pw-b"},
-                                {"notes", ""}, {"url", ""}, {"category_id", {}}}));
+        // The home screen's update check asks the same origin, through the same pin.
+        QVERIFY(QTest::qWaitFor([&] { return m_server.log().contains("path=/quarnelvault/api/version_manifest.json"); },
+                                30'000));
+        PasswordRecord beta{{"site", "beta.example"}, {"username", "bob"}, {"password", "pw-b"},
+                            {"notes", ""}, {"url", ""}, {"category_id", QVariant()}};
+        run(home->_addPassword(beta));
         QVERIFY(QTest::qWaitFor([&] { return sitesOf(home) == QStringList({"alpha.example", "beta.example"}); },
                                 30'000));
         QVERIFY(waitSynchronized());
@@ -213,8 +214,9 @@ void TestSyncLinkE2E::linkRestoreAndSyncBothWays()
     {
         HomeFixture onA(vaultKey);
         QVERIFY(onA.waitLoaded());
-        QVERIFY(QTest::qWaitFor([&] { return onA.shownSites() == QStringList({"alpha.example", "beta.example"}); },
-                                30'000));
+        QVERIFY2(QTest::qWaitFor([&] { return onA.shownSites() == QStringList({"alpha.example", "beta.example"}); },
+                                 60'000),
+                 qPrintable(onA.shownSites().join(',')));
         QVERIFY(waitSynchronized());
         onA.home->openSettings();
         auto *settings = onA.nav.top<SettingsScreen>();

@@ -192,7 +192,8 @@ public:
     QString createAccount(const QString &name) const { return issued({QStringLiteral("create"), name}).token; }
     Issued createAccountWithLink(const QString &name) const { return issued({QStringLiteral("create"), name}); }
     QString rotateToken(const QString &name) const { return issued({QStringLiteral("rotate-token"), name}).token; }
-    Issued rotateTokenWithLink(const QString &name) const { return issued({QStringLiteral("rotate-token"), name}); }
+    // `account COMMAND NAME` for a command that issues a token.
+    Issued issuedFor(const QString &command, const QString &name) const { return issued({command, name}); }
     bool revokeDevice(const QString &account, const QString &deviceId) const
     {
         return admin({QStringLiteral("device"), QStringLiteral("revoke"), account, deviceId}).exitCode == 0;
