@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "log/log_text.h"
+#include "app/public_address.h"
 #include "security/server_key.h"
 #include "storage/account_store.h"
 #include "storage/database.h"
@@ -18,6 +19,18 @@ namespace {
 void printError(const QString &text)
 {
     std::fprintf(stderr, "quarnel-sync-server: %s\n", logText(text.toStdString()).c_str());
+}
+
+// The token on its own line, then the sync link that carries it with the
+// service's address and certificate pin, when serve has announced them.
+void printTokenAndLink(const StorageSetup &setup, const std::string &token)
+{
+    std::printf("%s\n", token.c_str());
+    if (const auto address = loadPublicAddress(setup.dataDir))
+        std::printf("%s\n", qPrintable(address->syncLink(token)));
+    else
+        std::fprintf(stderr, "No sync link yet: start `quarnel-sync-server serve` once with this data directory "
+                             "(and --public-url) so its address and certificate are known.\n");
 }
 
 // Parses the common options and one subcommand's positional arguments,
@@ -55,6 +68,11 @@ int withStore(const QStringList &arguments, const QString &usage, const QStringL
     }
 }
 
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
 QStringList tail(const QStringList &arguments)
 {
     QStringList rest = arguments;
@@ -83,9 +101,10 @@ int runAccountCommand(const QStringList &arguments)
                                  printError(QStringLiteral("an account named %1 exists already").arg(args.at(0)));
                                  return 1;
                              }
-                             std::printf("%s\n", token.c_str());
-                             std::fprintf(stderr, "Account %s created. The token above is shown only now: "
-                                                  "enter it in the vault's settings.\n",
+                             printTokenAndLink(setup, token);
+                             std::fprintf(stderr, "Account %s created. The token and sync link above are shown only "
+                                                  "now: paste the link in the vault's settings, or in Restore on "
+                                                  "another machine.\n",
                                           qPrintable(args.at(0)));
                              return 0;
                          });
@@ -112,7 +131,7 @@ int runAccountCommand(const QStringList &arguments)
                                  printError(QStringLiteral("no account named %1").arg(args.at(0)));
                                  return 1;
                              }
-                             std::printf("%s\n", token.c_str());
+                             printTokenAndLink(setup, token);
                              return 0;
                          });
     }
@@ -146,12 +165,14 @@ int runDeviceCommand(const QStringList &arguments)
                                  printError(QStringLiteral("no account named %1").arg(args.at(0)));
                                  return 1;
                              }
-                             std::printf("%-46s %-10s %-28s %-28s %s\n", "DEVICE_ID", "STATE", "REGISTERED",
-                                         "LAST_SEEN", "NAME");
+                             // The name last: it is the device's own text and may hold blanks.
+                             std::printf("%-46s %-8s %-28s %-28s %-40s %s\n", "DEVICE_ID", "STATE", "FIRST_CONTACT",
+                                         "LAST_CONTACT", "LAST_ADDRESS", "NAME");
                              for (const DeviceSummary &d : *devices)
-                                 std::printf("%-46s %-10s %-28s %-28s %s\n", qPrintable(d.deviceId),
+                                 std::printf("%-46s %-8s %-28s %-28s %-40s %s\n", qPrintable(d.deviceId),
                                              d.revokedAt.isEmpty() ? "active" : "revoked", qPrintable(d.registeredAt),
-                                             qPrintable(d.lastSeenAt), qPrintable(d.name));
+                                             qPrintable(orDash(d.lastSeenAt)), qPrintable(orDash(d.lastAddress)),
+                                             qPrintable(d.name));
                              return 0;
                          });
     }
@@ -159,14 +180,19 @@ int runDeviceCommand(const QStringList &arguments)
         return withStore(rest,
                          QStringLiteral("quarnel-sync-server device revoke ACCOUNT DEVICE_ID\n"
                                         "Revokes a device: its next request is told so and it wipes its local "
-                                        "vault. A revoked device cannot register again."),
+                                        "vault. A revoked device cannot register again until it is forgotten "
+                                        "(device forget)."),
                          {QStringLiteral("ACCOUNT"), QStringLiteral("DEVICE_ID")},
                          [](AccountStore &store, const StorageSetup &, const QStringList &args) {
                              switch (store.revoke(args.at(0), args.at(1))) {
                              case RevokeResult::Revoked:
+                                 std::printf("Device %s of %s revoked: its next request wipes its local vault, and it "
+                                             "cannot register again until forgotten.\n",
+                                             qPrintable(args.at(1)), qPrintable(args.at(0)));
                                  return 0;
                              case RevokeResult::AlreadyRevoked:
-                                 std::fprintf(stderr, "The device was revoked already.\n");
+                                 std::printf("Device %s of %s was revoked already; nothing changed.\n",
+                                             qPrintable(args.at(1)), qPrintable(args.at(0)));
                                  return 0;
                              case RevokeResult::NoSuchAccount:
                                  printError(QStringLiteral("no account named %1").arg(args.at(0)));
@@ -178,7 +204,30 @@ int runDeviceCommand(const QStringList &arguments)
                              return 1;
                          });
     }
-    std::fputs("Usage: quarnel-sync-server device list|revoke ... [--help]\n",
+    if (action == QLatin1String("forget")) {
+        return withStore(rest,
+                         QStringLiteral("quarnel-sync-server device forget ACCOUNT DEVICE_ID\n"
+                                        "Removes a device's record, revoked or not. The machine may then join again "
+                                        "(Restore, or the token in its settings); a device that was not revoked and "
+                                        "syncs meanwhile is refused until it registers again."),
+                         {QStringLiteral("ACCOUNT"), QStringLiteral("DEVICE_ID")},
+                         [](AccountStore &store, const StorageSetup &, const QStringList &args) {
+                             switch (store.forget(args.at(0), args.at(1))) {
+                             case ForgetResult::Forgotten:
+                                 std::printf("Device %s of %s forgotten: it may register again.\n",
+                                             qPrintable(args.at(1)), qPrintable(args.at(0)));
+                                 return 0;
+                             case ForgetResult::NoSuchAccount:
+                                 printError(QStringLiteral("no account named %1").arg(args.at(0)));
+                                 return 1;
+                             case ForgetResult::NoSuchDevice:
+                                 printError(QStringLiteral("the account has no device %1").arg(args.at(1)));
+                                 return 1;
+                             }
+                             return 1;
+                         });
+    }
+    std::fputs("Usage: quarnel-sync-server device list|revoke|forget ... [--help]\n",
                action == QLatin1String("--help") ? stdout : stderr);
     return action == QLatin1String("--help") ? 0 : 2;
 }

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "http/forwarded_client.h"
+#include "app/public_address.h"
 #include "http/http_service.h"
 #include "security/server_key.h"
 #include "storage/database.h"
@@ -66,6 +67,11 @@ int runServeCommand(const QStringList &arguments)
                         "limited)."),
          QStringLiteral("N"), QStringLiteral("64")},
         {QStringLiteral("manifest"), QStringLiteral("Version manifest JSON file to serve."), QStringLiteral("FILE")},
+        {QStringLiteral("public-url"),
+         QStringLiteral("The address vaults reach this service at (https://HOST:PORT), as the sync links that "
+                        "`account create` and `account rotate-token` print name it. Default: the listening address "
+                        "and port."),
+         QStringLiteral("URL")},
         {QStringLiteral("workers"), QStringLiteral("Worker threads (default 8)."), QStringLiteral("N"),
          QStringLiteral("8")},
         {QStringLiteral("max-body"), QStringLiteral("Largest request body in bytes (default 8388608)."),
@@ -149,6 +155,26 @@ int runServeCommand(const QStringList &arguments)
         printError(error);
         return 2;
     }
+    std::optional<QString> publicUrl;
+    if (parser.isSet(QStringLiteral("public-url"))) {
+        publicUrl = publicOrigin(parser.value(QStringLiteral("public-url")));
+        if (!publicUrl) {
+            printError(QStringLiteral("--public-url takes an address such as https://vault.example.org:8443"));
+            return 2;
+        }
+    }
+    // The pin of the certificate this process serves; behind a
+    // TLS-terminating proxy the vaults check the proxy's certificate against
+    // their system's store instead.
+    QString pin;
+    if (options.tls()) {
+        const auto certificatePin = certificatePinOfPem(QString::fromStdString(options.tlsCert), &error);
+        if (!certificatePin) {
+            printError(error);
+            return 2;
+        }
+        pin = *certificatePin;
+    }
 
     // Signals are taken by one thread that asks the server to stop; every
     // other thread (the workers included) inherits the blocked mask.
@@ -170,6 +196,11 @@ int runServeCommand(const QStringList &arguments)
             printError(QString::fromStdString(bindError));
             return 1;
         }
+        const PublicAddress announced{publicUrl.value_or(listeningOrigin(options.tls(), options.address, boundPort)), pin};
+        if (!savePublicAddress(setup->dataDir, announced, &error)) {
+            printError(error);
+            return 1;
+        }
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
@@ -181,6 +212,7 @@ int runServeCommand(const QStringList &arguments)
             {QStringLiteral("address"), QString::fromStdString(options.address)},
             {QStringLiteral("port"), boundPort},
             {QStringLiteral("scheme"), options.tls() ? QStringLiteral("https") : QStringLiteral("http")},
+            {QStringLiteral("public_url"), announced.origin},
             {QStringLiteral("backend"),
              setup->db.backend == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")},
             {QStringLiteral("database"), setup->db.describe()},

@@ -166,6 +166,7 @@ void HttpService::registerDevice(const HttpRequest &req, HttpResponse &res)
                                     request->timestamp + windowUs + 1000000)) {
     case RegisterResult::Registered:
         m_throttle.succeeded(AuthThrottle::accountKey(request->account.id));
+        accounts.noteAddress(request->account.id, request->deviceId, req.client);
         res.setContent("{\"status\":\"registered\"}", "application/json");
         return;
     case RegisterResult::Revoked:
@@ -227,7 +228,7 @@ void HttpService::sync(const HttpRequest &req, HttpResponse &res)
         return rejectBody(res, reason);
     SyncStore store(m_db);
     const SyncOutcome outcome = store.sync(request->account.id, request->deviceId, *payload, request->timestamp,
-                                           request->signature, request->timestamp + windowUs + 1000000);
+                                           request->signature, request->timestamp + windowUs + 1000000, req.client);
     switch (outcome.status) {
     case SyncOutcome::Status::Synced:
         m_throttle.succeeded(AuthThrottle::accountKey(request->account.id));

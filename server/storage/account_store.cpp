@@ -102,12 +102,14 @@ std::optional<std::vector<DeviceSummary>> AccountStore::devices(const QString &a
     if (!id)
         return std::nullopt;
     std::vector<DeviceSummary> devices;
-    QSqlQuery &query = m_db.run(QStringLiteral("SELECT device_id, name, os, registered_at, last_seen_at, revoked_at "
-                                               "FROM devices WHERE account_id = ? ORDER BY registered_at, device_id"),
-                                {*id});
+    QSqlQuery &query =
+        m_db.run(QStringLiteral("SELECT device_id, name, os, registered_at, last_seen_at, revoked_at, last_address "
+                                "FROM devices WHERE account_id = ? ORDER BY registered_at, device_id"),
+                 {*id});
     while (query.next())
         devices.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                           query.value(3).toString(), query.value(4).toString(), query.value(5).toString()});
+                           query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
+                           query.value(6).toString()});
     query.finish();
     return devices;
 }
@@ -131,6 +133,30 @@ RevokeResult AccountStore::revoke(const QString &accountName, const QString &dev
         // Its marks prove nothing any more.
         m_db.run(QStringLiteral("DELETE FROM marks WHERE account_id = ? AND device_id = ?"), {*id, deviceId});
         return RevokeResult::Revoked;
+    });
+}
+
+ForgetResult AccountStore::forget(const QString &accountName, const QString &deviceId)
+{
+    return m_db.writeTransaction([&] {
+        const auto id = accountId(m_db, accountName);
+        if (!id)
+            return ForgetResult::NoSuchAccount;
+        const int removed =
+            m_db.run(QStringLiteral("DELETE FROM devices WHERE account_id = ? AND device_id = ?"), {*id, deviceId})
+                .numRowsAffected();
+        if (removed == 0)
+            return ForgetResult::NoSuchDevice;
+        m_db.run(QStringLiteral("DELETE FROM marks WHERE account_id = ? AND device_id = ?"), {*id, deviceId});
+        return ForgetResult::Forgotten;
+    });
+}
+
+void AccountStore::noteAddress(qint64 accountId, const std::string &deviceId, const std::string &address)
+{
+    m_db.writeTransaction([&] {
+        m_db.run(QStringLiteral("UPDATE devices SET last_address = ? WHERE account_id = ? AND device_id = ?"),
+                 {q(address), accountId, q(deviceId)});
     });
 }
 

@@ -32,11 +32,13 @@ struct DeviceSummary
     QString registeredAt;
     QString lastSeenAt;
     QString revokedAt;
+    QString lastAddress;
 };
 
 enum class DeviceState { Unknown, Active, Revoked };
 enum class RegisterResult { Registered, Revoked, VaultMismatch, Replayed };
 enum class RevokeResult { Revoked, AlreadyRevoked, NoSuchAccount, NoSuchDevice };
+enum class ForgetResult { Forgotten, NoSuchAccount, NoSuchDevice };
 
 // Why `name` cannot name a new account (empty, blank, longer than 200
 // characters, or holding a control character or line break), or nullopt.
@@ -55,6 +57,11 @@ public:
     bool remove(const QString &name);
     std::optional<std::vector<DeviceSummary>> devices(const QString &accountName);
     RevokeResult revoke(const QString &accountName, const QString &deviceId);
+    // Removes the device's record, revoked or not, with its marks: the
+    // machine may register again (through restore or linking).
+    ForgetResult forget(const QString &accountName, const QString &deviceId);
+    // The client address of a device's last accepted request.
+    void noteAddress(qint64 accountId, const std::string &deviceId, const std::string &address);
 
     std::optional<AccountRef> findByTokenDigest(const std::string &digest);
     // The vault's salt and verification digest, once a device has set them.

@@ -26,6 +26,10 @@ const Migration migrations[] = {
                         "UNIQUE, token_digest TEXT NOT NULL UNIQUE, created_at TEXT NOT NULL, vault_salt TEXT, "
                         "vault_verification TEXT, change_seq BIGINT NOT NULL DEFAULT 0)"),
      }},
+    // The address a device last called from, to tell machines apart.
+    {2,
+     {QStringLiteral("ALTER TABLE devices ADD COLUMN last_address TEXT")},
+     {QStringLiteral("ALTER TABLE devices ADD COLUMN last_address TEXT")}},
 };
 
 // Tables whose DDL is the same on both back ends.

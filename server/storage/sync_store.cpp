@@ -54,7 +54,8 @@ struct PresentedMark
 } // namespace
 
 SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const SyncRequest &request,
-                            Micros requestTime, const std::string &signature, qint64 signatureExpiresUs)
+                            Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
+                            const std::string &clientAddress)
 {
     const QString device = q(deviceId);
     const qint64 incoming = qint64(request.records.size());
@@ -81,13 +82,15 @@ SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const
             return outcome;
         }
 
-        // Counts the mark about to be issued and notes the visit of a device
-        // that may still sync, in the statement that reads its state.
+        // Counts the mark about to be issued and notes the visit (time and
+        // address) of a device that may still sync, in the statement that
+        // reads its state.
         QSqlQuery &deviceRow = m_db.run(
             QStringLiteral("UPDATE devices SET marks_issued = marks_issued + 1, last_seen_at = CASE WHEN revoked_at IS "
-                           "NULL THEN ? ELSE last_seen_at END WHERE account_id = ? AND device_id = ? "
+                           "NULL THEN ? ELSE last_seen_at END, last_address = CASE WHEN revoked_at IS NULL THEN ? "
+                           "ELSE last_address END WHERE account_id = ? AND device_id = ? "
                            "RETURNING revoked_at, marks_issued"),
-            {q(formatMark(nowMicros())), accountId, device});
+            {q(formatMark(nowMicros())), q(clientAddress), accountId, device});
         if (!deviceRow.next()) {
             outcome.status = SyncOutcome::Status::UnknownDevice;
             return outcome;

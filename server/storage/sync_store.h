@@ -27,9 +27,10 @@ class SyncStore
 public:
     explicit SyncStore(Database &db) : m_db(db) {}
 
-    // `requestTime` is the device's own clock when it signed the request.
+    // `requestTime` is the device's own clock when it signed the request;
+    // `clientAddress` is noted as the device's last address.
     SyncOutcome sync(qint64 accountId, const std::string &deviceId, const SyncRequest &request, Micros requestTime,
-                     const std::string &signature, qint64 signatureExpiresUs);
+                     const std::string &signature, qint64 signatureExpiresUs, const std::string &clientAddress);
 
 private:
     Database &m_db;

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "sync/api_exception.h"
 #include "sync/sync_error_text.h"
+#include "sync/sync_link.h"
 #include "vault/home_page.h"
 
 #include <QJsonDocument>
@@ -94,16 +95,26 @@ QCoro::Task<> RestoreScreen::_restoreAndSync()
         co_return;
     }
 
+    // A sync link names the service and its certificate as well as the
+    // token; anything else is the token as typed.
+    const TokenInput input = readTokenInput(m_token);
+    if (input.kind == TokenInput::BadLink) {
+        messageBar()->show(AppLocalizations::of()->syncLinkInvalidError());
+        co_return;
+    }
+
     QPointer<RestoreScreen> self(this);
     setRestoring(true);
     const QString password = m_password;
-    const QString token = m_token;
+    const QString token = input.kind == TokenInput::Link ? input.link.token : m_token;
+    const std::optional<SyncEndpoint> linked =
+        input.kind == TokenInput::Link ? std::optional(input.link.endpoint) : std::nullopt;
 
     VaultKey vaultKey;
     QString step;
     std::exception_ptr failure;
     try {
-        auto restoring = restoreSettings(token, password, &step);
+        auto restoring = restoreSettings(token, password, linked, &step);
         vaultKey = co_await restoring;
     } catch (...) {
         failure = std::current_exception();
@@ -132,12 +143,13 @@ QCoro::Task<> RestoreScreen::_restoreAndSync()
     _navigateToHome(vaultKey);
 }
 
-QCoro::Task<VaultKey> RestoreScreen::restoreSettings(QString token, QString password, QString *step)
+QCoro::Task<VaultKey> RestoreScreen::restoreSettings(QString token, QString password,
+                                                     std::optional<SyncEndpoint> linked, QString *step)
 {
     QPointer<RestoreScreen> self(this);
     const AppLocalizations *texts = AppLocalizations::of();
     // Copies: the screen may go while this waits.
-    ApiService api = m_api;
+    ApiService api = linked ? ApiService(linked->origin, linked->pin) : m_api;
     DeviceInfoService deviceInfo = m_deviceInfo;
     CryptoService crypto = m_crypto;
 
@@ -185,7 +197,7 @@ QCoro::Task<VaultKey> RestoreScreen::restoreSettings(QString token, QString pass
     *step = QStringLiteral("guardado de la configuración");
     auto encrypting = crypto.encrypt(token, key);
     const QString encryptedToken = co_await encrypting;
-    auto storing = storeRestoredVaultSettings(*salt, *verificationHash, deviceId, encryptedToken);
+    auto storing = storeRestoredVaultSettings(*salt, *verificationHash, deviceId, encryptedToken, linked);
     co_await storing;
     co_return key;
 }

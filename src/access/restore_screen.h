@@ -9,6 +9,7 @@
 #include <QString>
 #include <QCoroTask>
 #include <memory>
+#include <optional>
 
 class BiometricService;
 
@@ -58,8 +59,11 @@ private:
     // The steps that can fail, up to the stored settings; throws. Completes
     // with the derived key, or an invalid key when the screen went away
     // before this machine was registered; once registered, it stores the
-    // settings whether or not the screen is still shown.
-    QCoro::Task<VaultKey> restoreSettings(QString token, QString password, QString *step);
+    // settings whether or not the screen is still shown. `linked`: the
+    // origin and pin of a sync link, used for every request and stored with
+    // the settings.
+    QCoro::Task<VaultKey> restoreSettings(QString token, QString password, std::optional<SyncEndpoint> linked,
+                                          QString *step);
     QCoro::Task<> offerBiometrics(QString password);
     void _navigateToHome(const VaultKey &vaultKey);
     void setRestoring(bool restoring);

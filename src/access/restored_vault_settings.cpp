@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
+#include "sync/sync_endpoint.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void requireWritten(bool written)
 } // namespace
 
 QCoro::Task<void> storeRestoredVaultSettings(QString masterSalt, QString masterHash, QString deviceId,
-                                             QString encryptedToken)
+                                             QString encryptedToken, std::optional<SyncEndpoint> linked)
 {
     auto loading = SettingsStore::getInstance();
     SettingsStore *settings = co_await loading;
@@ -26,6 +27,10 @@ QCoro::Task<void> storeRestoredVaultSettings(QString masterSalt, QString masterH
     requireWritten(co_await savingHash);
     auto savingDevice = settings->setString(QString::fromLatin1(SettingsKeys::deviceId), deviceId);
     requireWritten(co_await savingDevice);
+    if (linked) {
+        auto savingEndpoint = storeSyncEndpoint(*linked);
+        requireWritten(co_await savingEndpoint);
+    }
     auto savingToken = settings->setString(QString::fromLatin1(SettingsKeys::apiToken), encryptedToken);
     requireWritten(co_await savingToken);
     auto savingFlag = settings->setBool(QString::fromLatin1(SettingsKeys::isSetupComplete), true);

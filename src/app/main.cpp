@@ -15,10 +15,19 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+#include <cstring>
+
 Q_IMPORT_QML_PLUGIN(QuarnelVaultPlugin)
 
 int main(int argc, char *argv[])
 {
+    // The one argument understood, for packagers and bug reports; it needs
+    // no display. Everything else is ignored, as before.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quarnel-vault %s\n", QUARNEL_VERSION);
+        return 0;
+    }
 #ifdef NDEBUG
     // Before anything secret exists. Debug builds keep core dumps for
     // developers.

@@ -140,6 +140,10 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString settingsSyncTokenSubtitleLoading READ settingsSyncTokenSubtitleLoading NOTIFY languageChanged)
     Q_PROPERTY(QString settingsSyncTokenSubtitleNotConfigured READ settingsSyncTokenSubtitleNotConfigured NOTIFY languageChanged)
     Q_PROPERTY(QString settingsSyncTokenSubtitleSaved READ settingsSyncTokenSubtitleSaved NOTIFY languageChanged)
+    Q_PROPERTY(QString unlinkSuccessMessage READ unlinkSuccessMessage NOTIFY languageChanged)
+    Q_PROPERTY(QString dialogUnlinkButton READ dialogUnlinkButton NOTIFY languageChanged)
+    Q_PROPERTY(QString syncLinkInvalidError READ syncLinkInvalidError NOTIFY languageChanged)
+    Q_PROPERTY(QString syncPinMismatchError READ syncPinMismatchError NOTIFY languageChanged)
     Q_PROPERTY(QString setupScreenDescription READ setupScreenDescription NOTIFY languageChanged)
     Q_PROPERTY(QString setupScreenTitle READ setupScreenTitle NOTIFY languageChanged)
     Q_PROPERTY(QString strengthGood READ strengthGood NOTIFY languageChanged)
@@ -297,6 +301,10 @@ public:
     virtual QString settingsSyncTokenSubtitleLoading() const = 0;
     virtual QString settingsSyncTokenSubtitleNotConfigured() const = 0;
     virtual QString settingsSyncTokenSubtitleSaved() const = 0;
+    virtual QString unlinkSuccessMessage() const = 0;
+    virtual QString dialogUnlinkButton() const = 0;
+    virtual QString syncLinkInvalidError() const = 0;
+    virtual QString syncPinMismatchError() const = 0;
     virtual QString setupScreenDescription() const = 0;
     virtual QString setupScreenTitle() const = 0;
     virtual QString strengthGood() const = 0;
@@ -339,6 +347,7 @@ public:
     Q_INVOKABLE virtual QString restoreError(const QString &error) const = 0;
     Q_INVOKABLE virtual QString saveError(const QString &error) const = 0;
     Q_INVOKABLE virtual QString settingsAutoLockSubtitleAfter(int minutes) const = 0;
+    Q_INVOKABLE virtual QString settingsSyncTokenSubtitleSyncsWith(const QString &origin) const = 0;
     Q_INVOKABLE virtual QString vaultCreationError(const QString &error) const = 0;
 signals:
     // The catalogue now speaks another language: every text may differ.

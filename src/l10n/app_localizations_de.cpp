@@ -850,3 +850,28 @@ QString AppLocalizationsDe::vaultCreationError(const QString &error) const
 {
     return QStringLiteral("Tresor konnte nicht erstellt werden: ❌ ") + error;
 }
+
+QString AppLocalizationsDe::syncPinMismatchError() const
+{
+    return QStringLiteral("Das Zertifikat des Servers passt nicht zum Pin im Sync-Link. Es wurde nichts gesendet. Bitten Sie den Betreiber des Servers um einen neuen Sync-Link.");
+}
+
+QString AppLocalizationsDe::syncLinkInvalidError() const
+{
+    return QStringLiteral("Dieser Sync-Link ist unvollständig oder beschädigt. Kopieren Sie die ganze Zeile, die der Server ausgegeben hat.");
+}
+
+QString AppLocalizationsDe::dialogUnlinkButton() const
+{
+    return QStringLiteral("Verknüpfung aufheben");
+}
+
+QString AppLocalizationsDe::unlinkSuccessMessage() const
+{
+    return QStringLiteral("Dieser Tresor wird nicht mehr synchronisiert. Seine Einträge bleiben auf diesem Computer.");
+}
+
+QString AppLocalizationsDe::settingsSyncTokenSubtitleSyncsWith(const QString &origin) const
+{
+    return QStringLiteral("Token gespeichert ✅ · synchronisiert mit ") + origin;
+}

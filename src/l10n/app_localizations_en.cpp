@@ -847,3 +847,28 @@ QString AppLocalizationsEn::vaultCreationError(const QString &error) const
 {
     return QStringLiteral("Could not create vault: ❌ ") + error;
 }
+
+QString AppLocalizationsEn::syncPinMismatchError() const
+{
+    return QStringLiteral("The server's certificate does not match the pin in the sync link. Nothing was sent. Ask the server's owner for a new sync link.");
+}
+
+QString AppLocalizationsEn::syncLinkInvalidError() const
+{
+    return QStringLiteral("This sync link is incomplete or damaged. Copy the whole line the server printed.");
+}
+
+QString AppLocalizationsEn::dialogUnlinkButton() const
+{
+    return QStringLiteral("Unlink");
+}
+
+QString AppLocalizationsEn::unlinkSuccessMessage() const
+{
+    return QStringLiteral("This vault no longer syncs. Its entries stay on this computer.");
+}
+
+QString AppLocalizationsEn::settingsSyncTokenSubtitleSyncsWith(const QString &origin) const
+{
+    return QStringLiteral("Token saved ✅ · syncs with ") + origin;
+}

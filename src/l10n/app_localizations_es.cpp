@@ -848,3 +848,28 @@ QString AppLocalizationsEs::vaultCreationError(const QString &error) const
 {
     return QStringLiteral("No se pudo crear la bóveda: ❌ ") + error;
 }
+
+QString AppLocalizationsEs::syncPinMismatchError() const
+{
+    return QStringLiteral("El certificado del servidor no coincide con el pin del enlace de sincronización. No se ha enviado nada. Pide al responsable del servidor un enlace de sincronización nuevo.");
+}
+
+QString AppLocalizationsEs::syncLinkInvalidError() const
+{
+    return QStringLiteral("Este enlace de sincronización está incompleto o dañado. Copia la línea entera que mostró el servidor.");
+}
+
+QString AppLocalizationsEs::dialogUnlinkButton() const
+{
+    return QStringLiteral("Desvincular");
+}
+
+QString AppLocalizationsEs::unlinkSuccessMessage() const
+{
+    return QStringLiteral("Esta bóveda ya no se sincroniza. Sus entradas se quedan en este equipo.");
+}
+
+QString AppLocalizationsEs::settingsSyncTokenSubtitleSyncsWith(const QString &origin) const
+{
+    return QStringLiteral("Token guardado ✅ · se sincroniza con ") + origin;
+}

@@ -850,3 +850,28 @@ QString AppLocalizationsFr::vaultCreationError(const QString &error) const
 {
     return QStringLiteral("Impossible de créer le coffre-fort : ❌ ") + error;
 }
+
+QString AppLocalizationsFr::syncPinMismatchError() const
+{
+    return QStringLiteral("Le certificat du serveur ne correspond pas à l'empreinte du lien de synchronisation. Rien n'a été envoyé. Demandez un nouveau lien de synchronisation au responsable du serveur.");
+}
+
+QString AppLocalizationsFr::syncLinkInvalidError() const
+{
+    return QStringLiteral("Ce lien de synchronisation est incomplet ou endommagé. Copiez la ligne entière affichée par le serveur.");
+}
+
+QString AppLocalizationsFr::dialogUnlinkButton() const
+{
+    return QStringLiteral("Dissocier");
+}
+
+QString AppLocalizationsFr::unlinkSuccessMessage() const
+{
+    return QStringLiteral("Ce coffre-fort n'est plus synchronisé. Ses entrées restent sur cet ordinateur.");
+}
+
+QString AppLocalizationsFr::settingsSyncTokenSubtitleSyncsWith(const QString &origin) const
+{
+    return QStringLiteral("Jeton enregistré ✅ · synchronisé avec ") + origin;
+}

@@ -830,3 +830,28 @@ QString AppLocalizationsJa::vaultCreationError(const QString &error) const
 {
     return QStringLiteral("保管庫を作成できませんでした： ❌ ") + error;
 }
+
+QString AppLocalizationsJa::syncPinMismatchError() const
+{
+    return QStringLiteral("サーバーの証明書が同期リンクのピンと一致しません。何も送信されていません。サーバーの管理者に新しい同期リンクを依頼してください。");
+}
+
+QString AppLocalizationsJa::syncLinkInvalidError() const
+{
+    return QStringLiteral("この同期リンクは不完全か、壊れています。サーバーが表示した行を丸ごとコピーしてください。");
+}
+
+QString AppLocalizationsJa::dialogUnlinkButton() const
+{
+    return QStringLiteral("リンクを解除");
+}
+
+QString AppLocalizationsJa::unlinkSuccessMessage() const
+{
+    return QStringLiteral("この保管庫は同期されなくなりました。エントリはこのコンピューターに残ります。");
+}
+
+QString AppLocalizationsJa::settingsSyncTokenSubtitleSyncsWith(const QString &origin) const
+{
+    return QStringLiteral("トークンを保存しました ✅ · 同期先 ") + origin;
+}

@@ -848,3 +848,28 @@ QString AppLocalizationsPt::vaultCreationError(const QString &error) const
 {
     return QStringLiteral("Não foi possível criar o cofre: ❌ ") + error;
 }
+
+QString AppLocalizationsPt::syncPinMismatchError() const
+{
+    return QStringLiteral("O certificado do servidor não corresponde ao pin do link de sincronização. Nada foi enviado. Peça ao responsável pelo servidor um novo link de sincronização.");
+}
+
+QString AppLocalizationsPt::syncLinkInvalidError() const
+{
+    return QStringLiteral("Este link de sincronização está incompleto ou danificado. Copie a linha inteira que o servidor mostrou.");
+}
+
+QString AppLocalizationsPt::dialogUnlinkButton() const
+{
+    return QStringLiteral("Desvincular");
+}
+
+QString AppLocalizationsPt::unlinkSuccessMessage() const
+{
+    return QStringLiteral("Este cofre não é mais sincronizado. Suas entradas continuam neste computador.");
+}
+
+QString AppLocalizationsPt::settingsSyncTokenSubtitleSyncsWith(const QString &origin) const
+{
+    return QStringLiteral("Token salvo ✅ · sincroniza com ") + origin;
+}

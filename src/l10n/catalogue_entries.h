@@ -45,6 +45,7 @@
     X(dialogExportWarningContent) \
     X(dialogExportWarningTitle) \
     X(dialogIncorrectMasterPassword) \
+    X(dialogUnlinkButton) \
     X(dialogUnderstoodExportButton) \
     X(editPasswordDialogTitle) \
     X(editText) \
@@ -135,9 +136,12 @@
     X(strengthWeak) \
     X(syncButtonTooltip) \
     X(syncingMessage) \
+    X(syncLinkInvalidError) \
+    X(syncPinMismatchError) \
     X(syncNeedsTokenTooltip) \
     X(tenMinute) \
     X(threeMinute) \
+    X(unlinkSuccessMessage) \
     X(unlockButton) \
     X(urlOptional) \
     X(urlText) \
@@ -170,6 +174,7 @@
     X(restoreError, (const QString &error), (error)) \
     X(saveError, (const QString &error), (error)) \
     X(settingsAutoLockSubtitleAfter, (int minutes), (minutes)) \
+    X(settingsSyncTokenSubtitleSyncsWith, (const QString &origin), (origin)) \
     X(vaultCreationError, (const QString &error), (error))
 
 #define QUARNEL_DECLARE_CATALOGUE_TEXT(name) QString name() const override;

@@ -53,6 +53,16 @@ AppDialog {
 
     footer: RowLayout {
         spacing: 8
+        AppButton {
+            objectName: "unlinkButton"
+            Layout.leftMargin: 16
+            Layout.bottomMargin: 8
+            visible: popup.form ? popup.form.canUnlink : false
+            text: AppLocalizations.dialogUnlinkButton
+            flat: true
+            enabled: !popup.connecting
+            onClicked: popup.form.unlink()
+        }
         Item { Layout.fillWidth: true }
         AppButton {
             objectName: "cancelButton"

@@ -1,9 +1,11 @@
 #include "settings/api_token_dialog.h"
 
-ApiTokenDialog::ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, QObject *parent)
+ApiTokenDialog::ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, UnlinkAction unlink,
+                               QObject *parent)
     : Dialog(parent)
     , m_token(std::move(initialToken))
     , m_connect(std::move(connect))
+    , m_unlink(std::move(unlink))
     , m_connecting(connecting)
 {
 }
@@ -43,4 +45,11 @@ void ApiTokenDialog::cancel()
 {
     if (!m_connecting)
         done();
+}
+
+void ApiTokenDialog::unlink()
+{
+    if (m_connecting || !m_unlink || !isShown())
+        return;
+    m_unlink();
 }

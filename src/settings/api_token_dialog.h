@@ -10,6 +10,8 @@
 // dialog on success and leaves it open, with the text, on a failure. While
 // linking runs the field is read-only, cancel is off and a busy indicator
 // stands in for the connect button. A press outside closes it, as cancel.
+// The text may also be a sync link (origin, token and certificate pin in
+// one line). A vault that is linked can be unlinked from here.
 class ApiTokenDialog : public Dialog
 {
     Q_OBJECT
@@ -20,10 +22,14 @@ class ApiTokenDialog : public Dialog
     // The service refused this device because the account already holds
     // another vault: the dialog says how a second machine joins instead.
     Q_PROPERTY(bool showsSecondMachineHint READ showsSecondMachineHint NOTIFY showsSecondMachineHintChanged)
+    Q_PROPERTY(bool canUnlink READ canUnlink CONSTANT)
 public:
     using ConnectAction = std::function<void(const QString &token)>;
+    using UnlinkAction = std::function<void()>;
 
-    ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, QObject *parent = nullptr);
+    // unlink: empty when the vault is not linked (no unlink button).
+    ApiTokenDialog(QString initialToken, ConnectAction connect, bool connecting, UnlinkAction unlink = {},
+                   QObject *parent = nullptr);
     QUrl viewUrl() const override { return view("settings/ApiTokenDialogView.qml"); }
 
     QString token() const { return m_token; }
@@ -37,6 +43,9 @@ public:
     // Both ignored while linking runs.
     Q_INVOKABLE void connectAndSave();
     Q_INVOKABLE void cancel();
+    bool canUnlink() const { return bool(m_unlink); }
+    // Ignored while linking runs or when there is nothing to unlink.
+    Q_INVOKABLE void unlink();
 
 signals:
     void tokenChanged();
@@ -46,6 +55,7 @@ signals:
 private:
     QString m_token;
     ConnectAction m_connect;
+    UnlinkAction m_unlink;
     bool m_connecting;
     bool m_secondMachineHint = false;
 };

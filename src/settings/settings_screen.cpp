@@ -23,6 +23,7 @@
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
 #include "sync/api_exception.h"
+#include "sync/sync_endpoint.h"
 #include "sync/sync_error_text.h"
 #include "transfer/csv_file_picker.h"
 #include "transfer/import_screen.h"
@@ -86,7 +87,7 @@ QString SettingsScreen::syncTokenSubtitle() const
     if (m_tokenLoading)
         return texts->settingsSyncTokenSubtitleLoading();
     if (m_apiToken && !m_apiToken->isEmpty())
-        return texts->settingsSyncTokenSubtitleSaved();
+        return texts->settingsSyncTokenSubtitleSyncsWith(currentSyncEndpoint().origin.toString());
     return texts->settingsSyncTokenSubtitleNotConfigured();
 }
 
@@ -257,7 +258,15 @@ void SettingsScreen::_showTokenDialog()
         if (self)
             self->_connectAndSaveToken(token);
     };
-    auto dialog = std::make_unique<ApiTokenDialog>(m_apiToken.value_or(QString()), std::move(connect), m_connecting);
+    ApiTokenDialog::UnlinkAction unlink;
+    if (m_apiToken && !m_apiToken->isEmpty()) {
+        unlink = [self] {
+            if (self)
+                self->_unlink();
+        };
+    }
+    auto dialog = std::make_unique<ApiTokenDialog>(m_apiToken.value_or(QString()), std::move(connect), m_connecting,
+                                                   std::move(unlink));
     m_tokenDialog = dialog.get();
     // Not awaited: linking closes the dialog itself.
     navigator()->showDialog(std::move(dialog));
@@ -268,10 +277,21 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
     QPointer<SettingsScreen> self(this);
     if (!stillShown(self) || m_connecting)
         co_return;
-    setConnecting(true);
     const AppLocalizations *texts = AppLocalizations::of();
+    // A sync link also says where the service is and which certificate it
+    // shows; it is tried there and kept only once the service accepted it.
+    const TokenInput input = readTokenInput(token);
+    if (input.kind == TokenInput::BadLink) {
+        messageBar()->show(texts->cloudConnectErrorMessage(texts->syncLinkInvalidError()), MessageBar::Error);
+        co_return;
+    }
+    const std::optional<SyncEndpoint> linked =
+        input.kind == TokenInput::Link ? std::optional(input.link.endpoint) : std::nullopt;
+    if (linked)
+        token = input.link.token;
+    setConnecting(true);
     // Copies: the screen may go while this waits.
-    ApiService api = m_api;
+    ApiService api = linked ? ApiService(linked->origin, linked->pin) : m_api;
     DeviceInfoService deviceInfo = m_deviceInfo;
     CryptoService crypto = m_crypto;
     const VaultKey vaultKey = m_vaultKey;
@@ -295,7 +315,13 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
 
         // Only a token the service has accepted is kept, and never in the
         // clear. Stored even when the screen has gone meanwhile: the service
-        // already counts this device as linked.
+        // already counts this device as linked. The link's endpoint goes
+        // first, so the new token is never sent to the old service.
+        if (linked) {
+            auto pointing = storeSyncEndpoint(*linked);
+            if (!co_await pointing)
+                throw AppError(QStringLiteral("The sync link could not be saved."));
+        }
         auto encrypting = crypto.encrypt(token, vaultKey);
         const QString encrypted = co_await encrypting;
         auto storing = settings->setString(key(SettingsKeys::apiToken), encrypted);
@@ -320,6 +346,26 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
         messageBar()->show(texts->cloudConnectSuccessMessage(), MessageBar::Success);
     }
     setConnecting(false);
+}
+
+QCoro::Task<> SettingsScreen::_unlink()
+{
+    QPointer<SettingsScreen> self(this);
+    if (!stillShown(self) || m_connecting)
+        co_return;
+    auto forgetting = forgetSyncLink();
+    const bool forgotten = co_await forgetting;
+    if (!stillShown(self))
+        co_return;
+    if (!forgotten) {
+        messageBar()->show(AppLocalizations::of()->errorGeneric(QStringLiteral("The settings could not be saved.")),
+                           MessageBar::Error);
+        co_return;
+    }
+    setApiToken(std::nullopt);
+    if (Dialog::stillShown(m_tokenDialog))
+        m_tokenDialog->done();
+    messageBar()->show(AppLocalizations::of()->unlinkSuccessMessage(), MessageBar::Success);
 }
 
 // --- auto-lock dialog -------------------------------------------------------

@@ -90,6 +90,9 @@ public:
     // Reports its outcome itself; never throws.
     void _showTokenDialog();
     QCoro::Task<> _connectAndSaveToken(QString token);
+    // The token dialog's unlink button: forgets the token, the service's
+    // origin and pin and the sync mark; the vault itself stays.
+    QCoro::Task<> _unlink();
 
     QCoro::Task<> _showAutoLockDialog();
     QCoro::Task<> _showCloseVaultConfirmationDialog();

@@ -206,6 +206,14 @@ QCoro::Task<bool> SettingsStore::setString(QString key, QString value)
     co_return co_await done;
 }
 
+QCoro::Task<bool> SettingsStore::remove(QStringList keys)
+{
+    for (const QString &key : keys)
+        m_values.remove(key);
+    auto done = persist();
+    co_return co_await done;
+}
+
 QCoro::Task<bool> SettingsStore::clear()
 {
     m_values.clear();

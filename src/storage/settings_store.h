@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QCoroTask>
 #include <optional>
 
@@ -37,6 +38,7 @@ public:
     QCoro::Task<bool> setBool(QString key, bool value);
     QCoro::Task<bool> setInt(QString key, int value);
     QCoro::Task<bool> setString(QString key, QString value);
+    QCoro::Task<bool> remove(QStringList keys);
     // Removes every key of this program, in memory and on disk.
     QCoro::Task<bool> clear();
 

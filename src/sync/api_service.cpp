@@ -133,9 +133,14 @@ std::optional<QByteArray> charsetOf(const QByteArray &contentType, QByteArray *m
 
 } // namespace
 
-ApiService::ApiService(QUrl baseUrl)
-    : m_baseUrl(std::move(baseUrl))
+ApiService::ApiService(QUrl baseUrl, QByteArray pin)
+    : m_fixed(SyncEndpoint{std::move(baseUrl), std::move(pin)})
 {
+}
+
+SyncEndpoint ApiService::endpoint() const
+{
+    return m_fixed ? *m_fixed : currentSyncEndpoint();
 }
 
 OrderedJson ApiService::registrationRecord(const QString &deviceId, const QString &masterKeySalt,
@@ -153,10 +158,11 @@ OrderedJson ApiService::registrationRecord(const QString &deviceId, const QStrin
 
 QUrl ApiService::_buildUriFromPath(const QString &path) const
 {
+    const QUrl base = endpoint().origin;
     const QUrl relative(path);
-    QStringList segments = m_baseUrl.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList segments = base.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     segments += relative.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QUrl address = m_baseUrl;
+    QUrl address = base;
     address.setPath(segments.isEmpty() ? QString() : QLatin1Char('/') + segments.join(QLatin1Char('/')));
     if (relative.hasQuery())
         address.setQuery(relative.query());
@@ -244,7 +250,9 @@ QCoro::Task<HttpReply> ApiService::_postWithSignature(QString apiToken, QString 
         {"auth-token", headerValue(apiToken, "API token")},
         {"device-id", headerValue(deviceId, "device identifier")},
     };
-    const QUrl address = _buildUriFromPath(path);
+    // One endpoint for the whole request, even should a link be stored meanwhile.
+    const SyncEndpoint where = endpoint();
+    const QUrl address = ApiService(where.origin)._buildUriFromPath(path);
     auto signing = QtConcurrent::run(
         [payload = std::move(payload), apiToken]() {
             const StackWipe::OnReturn wipeStack;
@@ -255,7 +263,8 @@ QCoro::Task<HttpReply> ApiService::_postWithSignature(QString apiToken, QString 
         std::rethrow_exception(signedBody.error);
     headers.append({"X-Request-Timestamp", signedBody.value->timestamp.toLatin1()});
     headers.append({"X-Request-Signature", signedBody.value->signature});
-    auto sending = HttpClient::post(address, std::move(headers), std::move(signedBody.value->body), apiToken);
+    auto sending = HttpClient::post(address, std::move(headers), std::move(signedBody.value->body), apiToken,
+                                   where.pin);
     co_return co_await sending;
 }
 
@@ -286,7 +295,9 @@ QCoro::Task<void> ApiService::registerDevice(QString apiToken, OrderedJson recor
 QCoro::Task<QJsonObject> ApiService::getSetupInfo(QString apiToken)
 {
     HttpClient::Headers headers{{"auth-token", headerValue(apiToken, "API token")}};
-    auto fetching = HttpClient::get(_buildUriFromPath(setupInfoPath), std::move(headers), apiToken);
+    const SyncEndpoint where = endpoint();
+    auto fetching = HttpClient::get(ApiService(where.origin)._buildUriFromPath(setupInfoPath), std::move(headers),
+                                    apiToken, where.pin);
     const HttpReply reply = co_await fetching;
     _handleResponse(reply);
     co_return decodeObject(reply);

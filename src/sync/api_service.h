@@ -2,17 +2,18 @@
 
 #include "sync/http_client.h"
 #include "sync/ordered_json.h"
-#include "sync/sync_base_url.h"
+#include "sync/sync_endpoint.h"
 #include "sync/sync_response.h"
 
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
 #include <QCoroTask>
+#include <optional>
 
 // The sync service's client: three endpoints, POSTs signed with
 // HMAC-SHA256 under the API token, every unsuccessful reply turned into
-// ApiException. No state but the service's origin; the token and device
+// ApiException. No state but, at most, a fixed endpoint; the token and device
 // identifier are passed in on every call and never logged. Failures below
 // HTTP arrive as NetworkError, bodies that do not decode as AppError.
 class ApiService
@@ -22,7 +23,11 @@ public:
     static inline const QString registerPath = QStringLiteral("/quarnelvault/api/device/register");
     static inline const QString setupInfoPath = QStringLiteral("/quarnelvault/api/setup-info");
 
-    explicit ApiService(QUrl baseUrl = syncBaseUrl());
+    // Follows where the vault syncs (currentSyncEndpoint), read at every call.
+    ApiService() = default;
+    // Always this origin and pin: a sync link being tried before it is
+    // stored, or a test's own server.
+    explicit ApiService(QUrl baseUrl, QByteArray pin = {});
 
     // The registration record, its five members in the order the service
     // reads them.
@@ -51,6 +56,8 @@ public:
     // for an unknown charset or bytes that are not in it.
     static QString bodyText(const HttpReply &reply);
 
+    SyncEndpoint endpoint() const;
+
 private:
-    QUrl m_baseUrl;
+    std::optional<SyncEndpoint> m_fixed;
 };

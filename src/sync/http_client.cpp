@@ -1,8 +1,12 @@
 #include "sync/http_client.h"
 
 #include "sync/gzip_body.h"
+#include "sync/sync_link.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -30,15 +34,54 @@ constexpr qint64 maxReservedBytes = 64 * 1024 * 1024;
 // text), far below what would exhaust memory.
 constexpr qsizetype maxInflatedBytes = 256 * 1024 * 1024;
 
-QNetworkAccessManager &manager()
+const char pinMismatchProperty[] = "quarnelPinMismatch";
+
+// One manager per pin (and one for the system store): a manager keeps
+// connections open for reuse, and a reused connection is not checked
+// again, so a connection checked against one pin, or none, never carries a
+// request meant for another.
+QNetworkAccessManager &manager(const QByteArray &pin)
 {
-    static QPointer<QNetworkAccessManager> instance;
+    static QHash<QByteArray, QPointer<QNetworkAccessManager>> instances;
+    QPointer<QNetworkAccessManager> &instance = instances[pin];
     if (!instance) {
         instance = new QNetworkAccessManager(QCoreApplication::instance());
         instance->setTransferTimeout(QNetworkRequest::DefaultTransferTimeoutConstant);
         instance->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return *instance;
+}
+
+// Both checks run on this thread while the network thread waits for them:
+// sslErrors decides whether the handshake may go on, and encrypted comes
+// after a handshake the system's store accepted, before the request is
+// written, so an abort there sends nothing.
+void enforcePin(QNetworkReply *reply, const QByteArray &pin)
+{
+    if (pin.isEmpty())
+        return;
+    const auto peerMatches = [reply, pin] {
+        return certificatePin(reply->sslConfiguration().peerCertificate()) == pin;
+    };
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply, peerMatches](const QList<QSslError> &errors) {
+        if (peerMatches())
+            reply->ignoreSslErrors(errors);
+        else
+            reply->setProperty(pinMismatchProperty, true); // the handshake fails on its own
+    });
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply, peerMatches] {
+        if (peerMatches())
+            return;
+        reply->setProperty(pinMismatchProperty, true);
+        reply->abort();
+    });
+}
+
+// A pin can only be checked over TLS.
+void refuseUnencryptedPinned(const QUrl &url, const QByteArray &pin)
+{
+    if (!pin.isEmpty() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        throw CertificatePinMismatch();
 }
 
 QString redacted(QString text, const QString &secret)
@@ -89,6 +132,8 @@ QCoro::Task<HttpReply> finish(QNetworkReply *sent, QString secret)
         auto finishing = qCoro(reply.get()).waitForFinished();
         co_await finishing;
     }
+    if (reply->property(pinMismatchProperty).toBool())
+        throw CertificatePinMismatch();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An HTTP status of any kind is a reply, unless the connection failed
     // (refused, reset, TLS, time-out: codes below 200) before it was whole.
@@ -126,16 +171,20 @@ QCoro::Task<HttpReply> finish(QNetworkReply *sent, QString secret)
 
 namespace HttpClient {
 
-QCoro::Task<HttpReply> get(QUrl url, Headers headers, QString secret)
+QCoro::Task<HttpReply> get(QUrl url, Headers headers, QString secret, QByteArray pin)
 {
-    QNetworkReply *reply = manager().get(requestFor(url, headers));
+    refuseUnencryptedPinned(url, pin);
+    QNetworkReply *reply = manager(pin).get(requestFor(url, headers));
+    enforcePin(reply, pin);
     auto finishing = finish(reply, std::move(secret));
     co_return co_await finishing;
 }
 
-QCoro::Task<HttpReply> post(QUrl url, Headers headers, QByteArray body, QString secret)
+QCoro::Task<HttpReply> post(QUrl url, Headers headers, QByteArray body, QString secret, QByteArray pin)
 {
-    QNetworkReply *reply = manager().post(requestFor(url, headers), body);
+    refuseUnencryptedPinned(url, pin);
+    QNetworkReply *reply = manager(pin).post(requestFor(url, headers), body);
+    enforcePin(reply, pin);
     auto finishing = finish(reply, std::move(secret));
     co_return co_await finishing;
 }

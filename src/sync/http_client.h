@@ -34,6 +34,14 @@ private:
     QByteArray m_what;
 };
 
+// The service's certificate did not carry the pinned key: the connection was
+// cut before any byte of the request was sent.
+class CertificatePinMismatch : public NetworkError
+{
+public:
+    CertificatePinMismatch() : NetworkError(QStringLiteral("The server's certificate does not match the pin.")) {}
+};
+
 // Sends requests through the process's one network access manager (it lives
 // on the UI thread and is never owned by a screen, so an awaited reply is
 // never deleted under its waiter). TLS is always verified. Requests carry no
@@ -44,8 +52,14 @@ namespace HttpClient {
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 // Headers go out in the given order. `secret` (may be empty) is removed from
-// any error text before it is thrown. Throws NetworkError.
-QCoro::Task<HttpReply> get(QUrl url, Headers headers, QString secret = {});
-QCoro::Task<HttpReply> post(QUrl url, Headers headers, QByteArray body, QString secret = {});
+// any error text before it is thrown. With a `pin` (the SHA-256 of a
+// certificate's public key, see certificatePin), the server's certificate
+// is accepted when its key matches, whoever issued it, and refused
+// otherwise, also when the system would trust it; a refused connection is
+// cut right after the handshake, before the request is written
+// (CertificatePinMismatch). Without one the system's store decides. Throws
+// NetworkError.
+QCoro::Task<HttpReply> get(QUrl url, Headers headers, QString secret = {}, QByteArray pin = {});
+QCoro::Task<HttpReply> post(QUrl url, Headers headers, QByteArray body, QString secret = {}, QByteArray pin = {});
 
 } // namespace HttpClient

@@ -1,6 +1,8 @@
 list(APPEND QUARNEL_SOURCES
   sync/device_info_service.h sync/device_info_service.cpp
   sync/sync_base_url.h sync/sync_base_url.cpp
+  sync/sync_link.h sync/sync_link.cpp
+  sync/sync_endpoint.h sync/sync_endpoint.cpp
   sync/api_exception.h
   sync/sync_error_text.h sync/sync_error_text.cpp
   sync/ordered_json.h sync/ordered_json.cpp

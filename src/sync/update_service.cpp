@@ -40,15 +40,20 @@ QString quoted(const QString &text)
 
 } // namespace
 
-UpdateService::UpdateService(QUrl baseUrl, QString localVersion)
-    : m_baseUrl(std::move(baseUrl))
+UpdateService::UpdateService(QUrl baseUrl, QString localVersion, QByteArray pin)
+    : m_fixed(SyncEndpoint{std::move(baseUrl), std::move(pin)})
     , m_localVersion(std::move(localVersion))
 {
 }
 
+SyncEndpoint UpdateService::endpoint() const
+{
+    return m_fixed ? *m_fixed : currentSyncEndpoint();
+}
+
 QUrl UpdateService::manifestUrl() const
 {
-    return ApiService(m_baseUrl)._buildUriFromPath(manifestPath);
+    return ApiService(endpoint().origin)._buildUriFromPath(manifestPath);
 }
 
 bool UpdateService::_isVersionGreater(const QString &first, const QString &second)
@@ -76,10 +81,11 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate()
         log(QStringLiteral("[DEBUG] Paso 1: Información Local Obtenida"));
         log(QStringLiteral("[DEBUG]   - Versión Local: ") + localVersion);
         log(QStringLiteral("[DEBUG]   - Plataforma: ") + platformKey);
-        const QUrl address = manifestUrl();
+        const SyncEndpoint target = endpoint();
+        const QUrl address = ApiService(target.origin)._buildUriFromPath(manifestPath);
         log(QStringLiteral("[DEBUG] Paso 2: Descargando manifiesto desde ") + address.toString());
 
-        auto fetching = HttpClient::get(address, {});
+        auto fetching = HttpClient::get(address, {}, {}, target.pin);
         const HttpReply reply = co_await fetching;
         if (reply.status != 200) {
             log(QStringLiteral("[ERROR] El servidor respondió con el código: ") + QString::number(reply.status));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/sync_base_url.h"
+#include "sync/sync_endpoint.h"
 
 #include <QString>
 #include <QUrl>
@@ -24,8 +24,11 @@ public:
     static inline const QString manifestPath = QStringLiteral("/quarnelvault/api/version_manifest.json");
     static inline const QString platformKey = QStringLiteral("linux");
 
-    // localVersion: empty means the application's own version.
-    explicit UpdateService(QUrl baseUrl = syncBaseUrl(), QString localVersion = {});
+    // Asks where the vault syncs (currentSyncEndpoint), read at every check.
+    UpdateService() = default;
+    // Always this origin and pin; localVersion: empty means the
+    // application's own version.
+    explicit UpdateService(QUrl baseUrl, QString localVersion = {}, QByteArray pin = {});
 
     // Never fails: every failure is logged and reads as "no update".
     QCoro::Task<UpdateInfo> checkForUpdate();
@@ -44,6 +47,8 @@ public:
     QUrl manifestUrl() const;
 
 private:
-    QUrl m_baseUrl;
+    SyncEndpoint endpoint() const;
+
+    std::optional<SyncEndpoint> m_fixed;
     QString m_localVersion;
 };

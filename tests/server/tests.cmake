@@ -3,7 +3,7 @@
 # for the brake's unit test at the end).
 function(quarnel_add_server_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Network Qt6::Test)
+  target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Network Qt6::Sql Qt6::Test)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/server)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   add_dependencies(${name} quarnel-sync-server)
@@ -22,6 +22,8 @@ endfunction()
 quarnel_add_server_test(tst_server_api ${CMAKE_CURRENT_LIST_DIR}/tst_server_api.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
 quarnel_add_server_test(tst_server_convergence ${CMAKE_CURRENT_LIST_DIR}/tst_server_convergence.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
+quarnel_add_server_test(tst_server_devices ${CMAKE_CURRENT_LIST_DIR}/tst_server_devices.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)
 quarnel_add_server_test(tst_server_hardening ${CMAKE_CURRENT_LIST_DIR}/tst_server_hardening.cpp ${CMAKE_CURRENT_LIST_DIR}/signed_client.h
   ${CMAKE_CURRENT_LIST_DIR}/test_backend.h ${CMAKE_CURRENT_LIST_DIR}/postgres_cluster.h)

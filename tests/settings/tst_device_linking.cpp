@@ -160,7 +160,8 @@ void TestDeviceLinking::linkingRegistersThenStoresTheTokenEncrypted()
         QCOMPARE(f.nav.topDialog<ApiTokenDialog>(), nullptr);
         QCOMPARE(f.lastBar().text, texts()->cloudConnectSuccessMessage());
         QCOMPARE(f.lastBar().kind, MessageBar::Success);
-        QCOMPARE(f.settings->syncTokenSubtitle(), texts()->settingsSyncTokenSubtitleSaved());
+        QCOMPARE(f.settings->syncTokenSubtitle(),
+                 texts()->settingsSyncTokenSubtitleSyncsWith(m_server.baseUrl().toString()));
         QCOMPARE(registrationsSeenBy(m_server), 1);
         const QString devices = m_server.listDevices(QStringLiteral("acct%1").arg(m_accounts));
         QVERIFY2(devices.contains(m_deviceId) && devices.contains(QStringLiteral("Dispositivo Principal (Linux)")),
@@ -180,7 +181,8 @@ void TestDeviceLinking::linkingRegistersThenStoresTheTokenEncrypted()
     QCOMPARE(SettingsScreen(m_vault.key).syncTokenSubtitle(), texts()->settingsSyncTokenSubtitleLoading());
     LinkingFixture again(m_vault.key);
     QVERIFY(again.waitLoaded());
-    QCOMPARE(again.settings->syncTokenSubtitle(), texts()->settingsSyncTokenSubtitleSaved());
+    QCOMPARE(again.settings->syncTokenSubtitle(),
+             texts()->settingsSyncTokenSubtitleSyncsWith(m_server.baseUrl().toString()));
     ApiTokenDialog *reopened = again.openDialog();
     QVERIFY(reopened);
     QCOMPARE(reopened->token(), token);

@@ -138,7 +138,7 @@ void TestSettingsScreen::loadsOnOpening_data()
     QTest::newRow("nothing stored") << std::optional<int>() << false << QStringLiteral("After 5 minutes ⏱️")
                                     << texts()->settingsSyncTokenSubtitleNotConfigured();
     QTest::newRow("1 minute, token") << std::optional<int>(1) << true << QStringLiteral("After 1 minute ⏱️")
-                                     << QStringLiteral("Token saved ✅");
+                                     << QStringLiteral("Token saved ✅ · syncs with " QUARNEL_SYNC_BASE_URL);
     QTest::newRow("never") << std::optional<int>(0) << false << texts()->settingsAutoLock()
                            << texts()->settingsSyncTokenSubtitleNotConfigured();
 }

@@ -20,7 +20,8 @@
 // Code whose base address is fixed can use baseUrl(), and add the CA from
 // caCertificatePath() (or caCertificates()) to the QSslConfiguration it uses
 // in the test process. Admin commands run the same binary on the same data
-// folder: createAccount() returns the new token, listDevices() the table
+// folder: createAccount() returns the new token (createAccountWithLink()
+// also the sync link printed with it), listDevices() the table
 // text, revokeDevice() and rotateToken() their outcome. Extra `serve`
 // options go to start(), e.g. {"--manifest", path}. Everything here is test
 // code; nothing in the app includes it.
@@ -68,12 +69,14 @@ public:
             return fail(QStringLiteral("no temporary folder"));
         if (tls && !QFile::exists(caCertificatePath()) && !makeCertificates())
             return false;
+        if (tls && m_selfSigned && !QFile::exists(path(QStringLiteral("self.pem"))) && !makeSelfSignedCertificate())
+            return false;
         QStringList args{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
                          QStringLiteral("--port"), QStringLiteral("0")};
         args << storageArgs();
         if (tls)
-            args << QStringLiteral("--tls-cert") << path(QStringLiteral("server.pem")) << QStringLiteral("--tls-key")
-                 << path(QStringLiteral("server.key"));
+            args << QStringLiteral("--tls-cert") << path(m_selfSigned ? QStringLiteral("self.pem") : QStringLiteral("server.pem"))
+                 << QStringLiteral("--tls-key") << path(m_selfSigned ? QStringLiteral("self.key") : QStringLiteral("server.key"));
         args << extraServeArgs;
         m_tls = tls;
         m_logPath = path(QStringLiteral("server-%1.log").arg(++m_starts));
@@ -137,6 +140,11 @@ public:
     int port() const { return m_port; }
 
     QString caCertificatePath() const { return path(QStringLiteral("ca.pem")); }
+    // The certificate the server presents.
+    QString servedCertificatePath() const
+    {
+        return path(m_selfSigned ? QStringLiteral("self.pem") : QStringLiteral("server.pem"));
+    }
     QList<QSslCertificate> caCertificates() const { return QSslCertificate::fromPath(caCertificatePath()); }
     // The default configuration plus the test CA, for this process's requests.
     QSslConfiguration sslConfiguration() const
@@ -170,17 +178,22 @@ public:
         result.err = process.readAllStandardError();
         return result;
     }
+    // Before start(): serve a self-signed certificate for 127.0.0.1 and
+    // localhost instead of one issued by the test CA.
+    void useSelfSignedCertificate() { m_selfSigned = true; }
+
+    // What an account command printed: the token, then the sync link.
+    struct Issued
+    {
+        QString token;
+        QString link;
+    };
     // The new account's API token; empty when the command failed.
-    QString createAccount(const QString &name) const
-    {
-        const Result r = admin({QStringLiteral("account"), QStringLiteral("create"), name});
-        return r.exitCode == 0 ? QString::fromUtf8(r.out).trimmed() : QString();
-    }
-    QString rotateToken(const QString &name) const
-    {
-        const Result r = admin({QStringLiteral("account"), QStringLiteral("rotate-token"), name});
-        return r.exitCode == 0 ? QString::fromUtf8(r.out).trimmed() : QString();
-    }
+    QString createAccount(const QString &name) const { return issued({QStringLiteral("create"), name}).token; }
+    Issued createAccountWithLink(const QString &name) const { return issued({QStringLiteral("create"), name}); }
+    QString rotateToken(const QString &name) const { return issued({QStringLiteral("rotate-token"), name}).token; }
+    // `account COMMAND NAME` for a command that issues a token.
+    Issued issuedFor(const QString &command, const QString &name) const { return issued({command, name}); }
     bool revokeDevice(const QString &account, const QString &deviceId) const
     {
         return admin({QStringLiteral("device"), QStringLiteral("revoke"), account, deviceId}).exitCode == 0;
@@ -203,6 +216,15 @@ public:
     QString keyFilePath() const { return QDir(dataDir()).filePath(QStringLiteral("server.key")); }
 
 private:
+    Issued issued(const QStringList &accountArgs) const
+    {
+        const Result r = admin(QStringList{QStringLiteral("account")} + accountArgs);
+        if (r.exitCode != 0)
+            return {};
+        const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+        return {lines.value(0).trimmed(), lines.value(1).trimmed()};
+    }
+
     static QString binary()
     {
         return QDir(qEnvironmentVariable("QUARNEL_BIN_DIR")).filePath(QStringLiteral("quarnel-sync-server"));
@@ -263,6 +285,16 @@ private:
                            QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")});
     }
 
+    bool makeSelfSignedCertificate()
+    {
+        return openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                        QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("self.key"),
+                        QStringLiteral("-out"), QStringLiteral("self.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                        QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                        QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QString m_logPath;
@@ -271,4 +303,5 @@ private:
     int m_port = 0;
     int m_starts = 0;
     bool m_tls = true;
+    bool m_selfSigned = false;
 };

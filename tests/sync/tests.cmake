@@ -7,3 +7,4 @@ quarnel_add_test(NAME tst_synchronization
           vault/vault_test_support.h storage/database_test_support.h)
 quarnel_add_test(NAME tst_update_service
   SOURCES sync/tst_update_service.cpp sync/http_endpoint.h sync/sync_test_support.h vault/vault_test_support.h)
+quarnel_add_test(NAME tst_sync_link SOURCES sync/tst_sync_link.cpp)
