@@ -121,7 +121,7 @@ private Q_SLOTS:
             QVERIFY(QCoro::waitFor(settings.setInt(QLatin1String(autoLockMinutes), 1)));
             PasswordRecord record{{QStringLiteral("site"), site},
                                   {QStringLiteral("username"), username},
-                                  {QStringLiteral("password"), QStringLiteral("entry-secret-17")},
+                                  {QStringLiteral("password"), QStringLiteral("entry-secret-value")},
                                   {QStringLiteral("notes"), QString()},
                                   {QStringLiteral("url"), QString()}};
             QVERIFY(await(db().addPassword(record, key)) > 0);
