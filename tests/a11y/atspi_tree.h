@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -30,6 +31,7 @@ struct Node
     int characterCount = 0;
     bool enabled = false; // announced as usable (not dimmed)
     bool checked = false;
+    QRect extents; // on the screen; empty when not drawn
     QList<Node> children;
 
     QString toString() const { return QStringLiteral("%1 \"%2\"").arg(role, name); }
@@ -49,20 +51,23 @@ inline Node fromJson(const QJsonObject &object)
     node.characterCount = object.value(QLatin1String("characterCount")).toInt();
     node.enabled = object.value(QLatin1String("enabled")).toBool();
     node.checked = object.value(QLatin1String("checked")).toBool();
+    const QJsonArray box = object.value(QLatin1String("extents")).toArray();
+    if (box.size() == 4)
+        node.extents = QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
     const QJsonArray children = object.value(QLatin1String("children")).toArray();
     for (const QJsonValue &child : children)
         node.children.append(fromJson(child.toObject()));
     return node;
 }
 
-// The application node of this process, or nothing (with the reason in
+// The application node of process `pid`, or nothing (with the reason in
 // `error`) when the tree cannot be read.
-inline std::optional<Node> readTree(QString *error = nullptr, int timeoutMs = 30'000)
+inline std::optional<Node> readTreeOf(qint64 pid, QString *error = nullptr, int timeoutMs = 30'000)
 {
     const QString script = qEnvironmentVariable("QUARNEL_SOURCE_DIR") + QStringLiteral("/tests/a11y/atspi_tree.py");
     QProcess walker;
     walker.start(QStringLiteral("/usr/bin/python3"),
-                 {script, QString::number(QCoreApplication::applicationPid()), QString::number(timeoutMs / 1000)});
+                 {script, QString::number(pid), QString::number(timeoutMs / 1000)});
     // Never block here: the walker asks this process over D-Bus.
     if (!QTest::qWaitFor([&] { return walker.state() == QProcess::NotRunning; }, timeoutMs + 5000)) {
         walker.kill();
@@ -85,6 +90,12 @@ inline std::optional<Node> readTree(QString *error = nullptr, int timeoutMs = 30
         return std::nullopt;
     }
     return fromJson(document.object());
+}
+
+// The application node of this process.
+inline std::optional<Node> readTree(QString *error = nullptr, int timeoutMs = 30'000)
+{
+    return readTreeOf(QCoreApplication::applicationPid(), error, timeoutMs);
 }
 
 // Every node that is showing, with all its ancestors showing, in tree order.

@@ -5,7 +5,8 @@ over the AT-SPI bus: what a screen reader such as Orca reads.
     atspi_tree.py PID [TIMEOUT_SECONDS]
 
 Each node: {"role", "name", "description", "showing", "focusable",
-"focused", "enabled", "checked", "path", "children": [...]}, and for nodes
+"focused", "enabled", "checked", "path", "children": [...]}, "extents"
+([x, y, width, height] on the screen) for nodes drawn on it, and for nodes
 that offer the Text interface also "text" (getText over the whole text) and
 "characterCount": what any client of the bus can read of a field. Exits 1
 with a message on stderr when the process does not appear on the bus in
@@ -43,6 +44,11 @@ def node(acc, path):
         text = acc.queryText()
     except NotImplementedError:
         text = None
+    try:
+        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        result["extents"] = [box.x, box.y, box.width, box.height]
+    except NotImplementedError:
+        pass
     if text is not None:
         result["text"] = text.getText(0, -1)
         result["characterCount"] = text.characterCount

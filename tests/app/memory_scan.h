@@ -1,6 +1,7 @@
 #pragma once
 
-// Searches every readable mapping of this process for secret byte strings,
+// Searches every readable mapping of a process (this one, or another of the
+// same user's that this process may trace) for secret byte strings,
 // without ever holding a secret in the clear itself: each needle is kept
 // XOR-masked and compared byte by byte, and the scratch buffer that receives
 // the memory lies outside the scanned range and is wiped afterwards.
@@ -55,9 +56,11 @@ inline bool matchesAt(const unsigned char *data, const QByteArray &masked)
 
 } // namespace Detail
 
-// Every hit of every needle in the readable mappings of this process.
-inline QList<Hit> scan(const QList<Needle> &needles)
+// Every hit of every needle in the readable mappings of process `pid`
+// (0: this process).
+inline QList<Hit> scan(const QList<Needle> &needles, qint64 pid = 0)
 {
+    const QString proc = QStringLiteral("/proc/") + (pid ? QString::number(pid) : QStringLiteral("self"));
     QList<Hit> hits;
     qsizetype longest = 1;
     for (const Needle &needle : needles)
@@ -71,16 +74,16 @@ inline QList<Hit> scan(const QList<Needle> &needles)
     const auto scratchBegin = reinterpret_cast<quintptr>(scratch);
     const quintptr scratchEnd = scratchBegin + scratchSize;
 
-    QFile maps(QStringLiteral("/proc/self/maps"));
+    QFile maps(proc + QStringLiteral("/maps"));
     if (!maps.open(QIODevice::ReadOnly)) {
         munmap(scratch, scratchSize);
-        return {{QStringLiteral("(scan failed: no /proc/self/maps)"), QString()}};
+        return {{QStringLiteral("(scan failed: no maps)"), QString()}};
     }
     const QList<QByteArray> lines = maps.readAll().split('\n');
-    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    const int mem = ::open(QFile::encodeName(proc + QStringLiteral("/mem")).constData(), O_RDONLY | O_CLOEXEC);
     if (mem < 0) {
         munmap(scratch, scratchSize);
-        return {{QStringLiteral("(scan failed: no /proc/self/mem)"), QString()}};
+        return {{QStringLiteral("(scan failed: no mem)"), QString()}};
     }
     for (const QByteArray &line : lines) {
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -94,7 +97,7 @@ inline QList<Hit> scan(const QList<Needle> &needles)
         const quintptr end = range.at(1).toULongLong(&ok2, 16);
         if (!ok1 || !ok2 || end <= begin)
             continue;
-        if (begin < scratchEnd && end > scratchBegin)
+        if (pid == 0 && begin < scratchEnd && end > scratchBegin)
             continue; // our own scratch buffer
         // Overlapping reads, so a needle across a chunk border is still seen.
         for (quintptr at = begin; at < end; at += chunk) {

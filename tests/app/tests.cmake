@@ -12,3 +12,8 @@ quarnel_add_test(NAME tst_process_hardening SOURCES app/tst_process_hardening.cp
 quarnel_add_test(NAME tst_session_lock_watcher NEEDS dbus SOURCES app/tst_session_lock_watcher.cpp access/fprintd_mock_bus.h)
 # Every symbol and emoji the program's texts hold is drawn by an installed font.
 quarnel_add_test(NAME tst_symbol_glyphs SOURCES app/tst_symbol_glyphs.cpp)
+# The real program, driven by pointer and keyboard on Xvfb and read over the
+# AT-SPI bus, waits out the one-minute idle lock and its pool's 30 s expiry.
+quarnel_add_test(NAME tst_key_after_idle_lock NEEDS atspi wm TIMEOUT 300
+  SOURCES app/tst_key_after_idle_lock.cpp app/memory_scan.h a11y/atspi_tree.h storage/database_test_support.h)
+add_dependencies(tst_key_after_idle_lock quarnel-vault)
