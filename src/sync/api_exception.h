@@ -12,7 +12,6 @@ class ApiException : public std::exception
 {
 public:
     static inline const QString remoteWipeRequested = QStringLiteral("REMOTE_WIPE_REQUESTED");
-    static inline const QString communicationError = QStringLiteral("Error de comunicación con el servidor.");
 
     explicit ApiException(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
 

@@ -3,6 +3,7 @@
 #include "app/file_dialogs.h"
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
+#include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
 #include "transfer/csv_writer.h"
@@ -94,7 +95,8 @@ QCoro::Task<bool> ExportService::saveCsvFile(QString csvText)
     scrub(csvText);
     std::optional<QString> path;
     try {
-        auto asking = FileDialogs::askSaveFilePath(saveDialogTitle, suggestedFileName, QStringLiteral("CSV (*.csv)"));
+        auto asking = FileDialogs::askSaveFilePath(AppLocalizations::of()->exportSaveDialogTitle(), suggestedFileName,
+                                                   QStringLiteral("CSV (*.csv)"));
         path = co_await asking;
     } catch (...) {
         scrub(bytes);

@@ -167,13 +167,13 @@ ImportPlan plan(const QByteArray &bytes)
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         result.outcome = ImportPlan::Outcome::Failed;
-        result.failure = QStringLiteral("el archivo no es texto UTF-8 válido");
+        result.failure = ImportPlan::Failure::NotUtf8;
         return result;
     }
     if (text.contains(QChar(u'\0'))) {
         // Never in a CSV file: a binary file, or UTF-16 text.
         result.outcome = ImportPlan::Outcome::Failed;
-        result.failure = QStringLiteral("el archivo contiene bytes nulos: no es un archivo de texto CSV");
+        result.failure = ImportPlan::Failure::NullBytes;
         return result;
     }
     if (trimmed(text).isEmpty()) {

@@ -36,8 +36,11 @@ struct ImportPlan
         MissingColumns,       // no site, user name or password column
         Failed,               // not readable as UTF-8 text: see `failure`
     };
+    // Why the file is not text. A code, not words: planning runs off the UI
+    // thread, and the caller words it in the user's language.
+    enum class Failure { None, NotUtf8, NullBytes };
     Outcome outcome = Outcome::Rows;
-    QString failure;
+    Failure failure = Failure::None;
     int totalRows = 0;
     QString formatName; // the recognised export format; empty for others
     QList<ImportRow> rows;

@@ -89,9 +89,12 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
         }
         ImportPlan &plan = read.plan;
         switch (plan.outcome) {
-        case ImportPlan::Outcome::Failed:
-            result.errors.append(texts()->importErrorGeneric(QStringLiteral("Exception: ") + plan.failure));
+        case ImportPlan::Outcome::Failed: {
+            const QString reason = plan.failure == ImportPlan::Failure::NullBytes ? texts()->importErrorNullBytes()
+                                                                                   : texts()->importErrorNotUtf8();
+            result.errors.append(texts()->importErrorGeneric(QStringLiteral("Exception: ") + reason));
             co_return result;
+        }
         case ImportPlan::Outcome::CompletelyEmpty:
             result.errors.append(texts()->importErrorCsvCompletelyEmpty());
             co_return result;

@@ -329,7 +329,7 @@ void TestImportService::badInput_data()
     QTest::addColumn<QStringList>("errors");
     QTest::addColumn<QList<StoredEntry>>("entries");
 
-    const QString notUtf8 = texts()->importErrorGeneric("Exception: el archivo no es texto UTF-8 válido");
+    const QString notUtf8 = texts()->importErrorGeneric("Exception: the file is not valid UTF-8 text");
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary.append(char((i * 7919) & 0xff));
@@ -340,7 +340,7 @@ void TestImportService::badInput_data()
                                                 << QStringList{notUtf8} << QList<StoredEntry>{};
     QTest::newRow("NUL bytes") << QByteArray("site,username,password\nA,a") + '\0' + QByteArray("b,p\n") << 0
                                << QStringList{texts()->importErrorGeneric(
-                                      "Exception: el archivo contiene bytes nulos: no es un archivo de texto CSV")}
+                                      "Exception: the file contains null bytes: it is not a CSV text file")}
                                << QList<StoredEntry>{};
     QTest::newRow("unbalanced quote") << QByteArray("site,username,password\nA,a,\"open\nB,b,p\n") << 2
                                       << QStringList{texts()->importErrorRowSkippedFormat(2)}
