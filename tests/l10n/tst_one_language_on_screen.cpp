@@ -84,9 +84,12 @@ QStringList composedPieces(AppLocalizations *texts)
             continue;
         const int number = 4711;
         QGenericArgument arguments[2];
-        for (int p = 0; p < method.parameterCount(); ++p)
-            arguments[p] = method.parameterMetaType(p) == QMetaType::fromType<int>() ? Q_ARG(int, number)
-                                                                                      : Q_ARG(QString, marker);
+        for (int p = 0; p < method.parameterCount(); ++p) {
+            if (method.parameterMetaType(p) == QMetaType::fromType<int>())
+                arguments[p] = Q_ARG(int, number);
+            else
+                arguments[p] = Q_ARG(QString, marker);
+        }
         QString text;
         if (!method.invoke(texts, Qt::DirectConnection, Q_RETURN_ARG(QString, text), arguments[0], arguments[1]))
             continue;
@@ -383,7 +386,11 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage()
     if (scene == QLatin1String("export")) {
         // On through the warning to the save dialog, Qt's own widgets.
         w.type(masterPassword);
+        QCOMPARE(w.item(QStringLiteral("masterPasswordField"))->property("text").toString(), masterPassword);
         w.press(Qt::Key_Return);
+        // The password check is the real key derivation: slow on a busy machine.
+        QVERIFY2(QTest::qWaitFor([&] { return w.item(QStringLiteral("understoodExportButton")); }, 60'000),
+                 qPrintable(w.shownTexts().join(QStringLiteral(" | "))));
         QVERIFY(w.click(QStringLiteral("understoodExportButton")));
         QFileDialog *dialog = shownFileDialog();
         QVERIFY(dialog);
