@@ -13,6 +13,7 @@
 #include "sync/http_endpoint.h"
 
 #include "app/auto_lock_service.h"
+#include "app/file_dialogs.h"
 #include "l10n/app_localizations.h"
 #include "l10n/system_language.h"
 #include "settings/settings_screen.h"
@@ -257,6 +258,9 @@ private slots:
 
     void cleanup()
     {
+        // A row that failed may leave its file dialog open, and modal.
+        FileDialogs::cancelAll();
+        QVERIFY(QTest::qWaitFor([] { return visibleFileDialog() == nullptr; }, 5000));
         setSyncBaseUrlForTests(QUrl());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
