@@ -289,8 +289,6 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage_data()
     row("es", "sync completed", {QStringLiteral("Sincronización completada.")});
     row("en", "sync refused", {QStringLiteral("Synchronization error: Error communicating with the server.")});
     row("es", "sync refused", {QStringLiteral("Error de sincronización: Error de comunicación con el servidor.")});
-    row("en", "device revoked", {QStringLiteral("This device has been unlinked. Deleting local data...")});
-    row("es", "device revoked", {QStringLiteral("Este dispositivo ha sido desvinculado. Borrando datos locales...")});
     row("en", "update banner",
         {QStringLiteral("New version 9.0.0 available! Updating is recommended."), QStringLiteral("UPDATE"),
          QStringLiteral("LATER")});
@@ -309,6 +307,9 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage_data()
     row("es", "import of a file that is not text",
         {QStringLiteral("Ocurrió un error inesperado al procesar el archivo: ❌ Exception: el archivo no es texto "
                         "UTF-8 válido")});
+    // Last: the wipe that follows the notice goes on after the row.
+    row("en", "device revoked", {QStringLiteral("This device has been unlinked. Deleting local data...")});
+    row("es", "device revoked", {QStringLiteral("Este dispositivo ha sido desvinculado. Borrando datos locales...")});
 }
 
 void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage()
