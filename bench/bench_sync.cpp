@@ -12,6 +12,7 @@
 
 #include "app/navigator.h"
 #include "crypto/crypto_service.h"
+#include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
@@ -237,7 +238,7 @@ RunFigures timedManualRun(const QString &token, const QString &deviceId)
     figures.maxGapMs = probe.maxGapMs();
     figures.cpuInMaxGapMs = probe.cpuInMaxGapMs();
     figures.shownEntries = home->totalCount();
-    figures.ok = done && nav.messageBar()->last().text == QStringLiteral("Sincronización completada.");
+    figures.ok = done && nav.messageBar()->last().text == AppLocalizations::of()->syncCompletedMessage();
     return figures;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "desktop/window_control.h"
+#include "l10n/app_localizations.h"
 
 #include <QCoreApplication>
 #include <QCoroSignal>
@@ -10,9 +11,6 @@
 #include <QProcess>
 
 namespace {
-
-const QString StartFailurePrefix = QStringLiteral("No se pudo iniciar el programa ayudante de Auto-Type: ");
-const QString HelperFailurePrefix = QStringLiteral("Error de Auto-Type: ");
 
 QString executableDirectory()
 {
@@ -74,7 +72,7 @@ QCoro::Task<> AutoTypeService::perform(QString userName, QString password)
         co_await stateChange;
     }
     if (helper.error() == QProcess::FailedToStart)
-        failAndBringBack(StartFailurePrefix + helper.errorString());
+        failAndBringBack(AppLocalizations::of()->autoTypeStartErrorMessage(helper.errorString()));
 
     // A helper that already ended cannot take the values; its exit status
     // below says why.
@@ -108,6 +106,6 @@ QCoro::Task<> AutoTypeService::perform(QString userName, QString password)
     // its own exit code and description then tell what went wrong. Only a
     // helper that "succeeded" without getting the values is a delivery fault.
     if (succeeded)
-        failAndBringBack(StartFailurePrefix + inputError);
-    failAndBringBack(HelperFailurePrefix + errorOutput);
+        failAndBringBack(AppLocalizations::of()->autoTypeStartErrorMessage(inputError));
+    failAndBringBack(AppLocalizations::of()->autoTypeErrorMessage(errorOutput));
 }

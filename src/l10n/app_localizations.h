@@ -162,6 +162,16 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString userText READ userText NOTIFY languageChanged)
     Q_PROPERTY(QString welcomeSubtitle READ welcomeSubtitle NOTIFY languageChanged)
     Q_PROPERTY(QString welcomeTitle READ welcomeTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString apiCommunicationError READ apiCommunicationError NOTIFY languageChanged)
+    Q_PROPERTY(QString exportSaveDialogTitle READ exportSaveDialogTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString missingLocalSetupData READ missingLocalSetupData NOTIFY languageChanged)
+    Q_PROPERTY(QString remoteWipeMessage READ remoteWipeMessage NOTIFY languageChanged)
+    Q_PROPERTY(QString settingsVersionLoading READ settingsVersionLoading NOTIFY languageChanged)
+    Q_PROPERTY(QString settingsVersionUnavailable READ settingsVersionUnavailable NOTIFY languageChanged)
+    Q_PROPERTY(QString syncCompletedMessage READ syncCompletedMessage NOTIFY languageChanged)
+    Q_PROPERTY(QString syncMissingTokenMessage READ syncMissingTokenMessage NOTIFY languageChanged)
+    Q_PROPERTY(QString updateLaterButton READ updateLaterButton NOTIFY languageChanged)
+    Q_PROPERTY(QString updateNowButton READ updateNowButton NOTIFY languageChanged)
 
 public:
     ~AppLocalizations() override;
@@ -323,6 +333,16 @@ public:
     virtual QString userText() const = 0;
     virtual QString welcomeSubtitle() const = 0;
     virtual QString welcomeTitle() const = 0;
+    virtual QString apiCommunicationError() const = 0;
+    virtual QString exportSaveDialogTitle() const = 0;
+    virtual QString missingLocalSetupData() const = 0;
+    virtual QString remoteWipeMessage() const = 0;
+    virtual QString settingsVersionLoading() const = 0;
+    virtual QString settingsVersionUnavailable() const = 0;
+    virtual QString syncCompletedMessage() const = 0;
+    virtual QString syncMissingTokenMessage() const = 0;
+    virtual QString updateLaterButton() const = 0;
+    virtual QString updateNowButton() const = 0;
 
     Q_INVOKABLE virtual QString closeVaultErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString cloudConnectErrorMessage(const QString &error) const = 0;
@@ -349,6 +369,13 @@ public:
     Q_INVOKABLE virtual QString settingsAutoLockSubtitleAfter(int minutes) const = 0;
     Q_INVOKABLE virtual QString settingsSyncTokenSubtitleSyncsWith(const QString &origin) const = 0;
     Q_INVOKABLE virtual QString vaultCreationError(const QString &error) const = 0;
+    Q_INVOKABLE virtual QString autoTypeErrorMessage(const QString &error) const = 0;
+    Q_INVOKABLE virtual QString autoTypeStartErrorMessage(const QString &error) const = 0;
+    Q_INVOKABLE virtual QString loadDataErrorMessage(const QString &error) const = 0;
+    Q_INVOKABLE virtual QString primaryDeviceName(const QString &operatingSystem) const = 0;
+    Q_INVOKABLE virtual QString settingsVersionText(const QString &version, const QString &buildNumber) const = 0;
+    Q_INVOKABLE virtual QString syncErrorMessage(const QString &error) const = 0;
+    Q_INVOKABLE virtual QString updateAvailableMessage(const QString &version) const = 0;
 signals:
     // The catalogue now speaks another language: every text may differ.
     void languageChanged();

@@ -875,3 +875,88 @@ QString AppLocalizationsDe::settingsSyncTokenSubtitleSyncsWith(const QString &or
 {
     return QStringLiteral("Token gespeichert ✅ · synchronisiert mit ") + origin;
 }
+
+QString AppLocalizationsDe::apiCommunicationError() const
+{
+    return QStringLiteral("Fehler bei der Kommunikation mit dem Server.");
+}
+
+QString AppLocalizationsDe::exportSaveDialogTitle() const
+{
+    return QStringLiteral("Passwortexport speichern");
+}
+
+QString AppLocalizationsDe::missingLocalSetupData() const
+{
+    return QStringLiteral("Keine lokalen Einrichtungsdaten gefunden.");
+}
+
+QString AppLocalizationsDe::remoteWipeMessage() const
+{
+    return QStringLiteral("Dieses Gerät wurde getrennt. Lokale Daten werden gelöscht...");
+}
+
+QString AppLocalizationsDe::settingsVersionLoading() const
+{
+    return QStringLiteral("Version wird geladen...");
+}
+
+QString AppLocalizationsDe::settingsVersionUnavailable() const
+{
+    return QStringLiteral("Version konnte nicht ermittelt werden");
+}
+
+QString AppLocalizationsDe::syncCompletedMessage() const
+{
+    return QStringLiteral("Synchronisierung abgeschlossen.");
+}
+
+QString AppLocalizationsDe::syncMissingTokenMessage() const
+{
+    return QStringLiteral("Das Token oder die Geräte-ID fehlt.");
+}
+
+QString AppLocalizationsDe::updateLaterButton() const
+{
+    return QStringLiteral("SPÄTER");
+}
+
+QString AppLocalizationsDe::updateNowButton() const
+{
+    return QStringLiteral("AKTUALISIEREN");
+}
+
+QString AppLocalizationsDe::autoTypeErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Auto-Type-Fehler: ") + error;
+}
+
+QString AppLocalizationsDe::autoTypeStartErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Das Auto-Type-Hilfsprogramm konnte nicht gestartet werden: ") + error;
+}
+
+QString AppLocalizationsDe::loadDataErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Fehler beim Laden der Daten: ") + error;
+}
+
+QString AppLocalizationsDe::primaryDeviceName(const QString &operatingSystem) const
+{
+    return QStringLiteral("Hauptgerät (") + operatingSystem + QStringLiteral(")");
+}
+
+QString AppLocalizationsDe::settingsVersionText(const QString &version, const QString &buildNumber) const
+{
+    return QStringLiteral("Version ") + version + QStringLiteral(" (Build ") + buildNumber + QStringLiteral(")");
+}
+
+QString AppLocalizationsDe::syncErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Synchronisierungsfehler: ") + error;
+}
+
+QString AppLocalizationsDe::updateAvailableMessage(const QString &version) const
+{
+    return QStringLiteral("Neue Version ") + version + QStringLiteral(" verfügbar! Eine Aktualisierung wird empfohlen.");
+}

@@ -872,3 +872,88 @@ QString AppLocalizationsEn::settingsSyncTokenSubtitleSyncsWith(const QString &or
 {
     return QStringLiteral("Token saved ✅ · syncs with ") + origin;
 }
+
+QString AppLocalizationsEn::apiCommunicationError() const
+{
+    return QStringLiteral("Error communicating with the server.");
+}
+
+QString AppLocalizationsEn::exportSaveDialogTitle() const
+{
+    return QStringLiteral("Save password export");
+}
+
+QString AppLocalizationsEn::missingLocalSetupData() const
+{
+    return QStringLiteral("No local setup data found.");
+}
+
+QString AppLocalizationsEn::remoteWipeMessage() const
+{
+    return QStringLiteral("This device has been unlinked. Deleting local data...");
+}
+
+QString AppLocalizationsEn::settingsVersionLoading() const
+{
+    return QStringLiteral("Loading version...");
+}
+
+QString AppLocalizationsEn::settingsVersionUnavailable() const
+{
+    return QStringLiteral("Could not get the version");
+}
+
+QString AppLocalizationsEn::syncCompletedMessage() const
+{
+    return QStringLiteral("Synchronization completed.");
+}
+
+QString AppLocalizationsEn::syncMissingTokenMessage() const
+{
+    return QStringLiteral("The token or the device ID is missing.");
+}
+
+QString AppLocalizationsEn::updateLaterButton() const
+{
+    return QStringLiteral("LATER");
+}
+
+QString AppLocalizationsEn::updateNowButton() const
+{
+    return QStringLiteral("UPDATE");
+}
+
+QString AppLocalizationsEn::autoTypeErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Auto-Type error: ") + error;
+}
+
+QString AppLocalizationsEn::autoTypeStartErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Could not start the Auto-Type helper program: ") + error;
+}
+
+QString AppLocalizationsEn::loadDataErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error loading data: ") + error;
+}
+
+QString AppLocalizationsEn::primaryDeviceName(const QString &operatingSystem) const
+{
+    return QStringLiteral("Main Device (") + operatingSystem + QStringLiteral(")");
+}
+
+QString AppLocalizationsEn::settingsVersionText(const QString &version, const QString &buildNumber) const
+{
+    return QStringLiteral("Version ") + version + QStringLiteral(" (Build ") + buildNumber + QStringLiteral(")");
+}
+
+QString AppLocalizationsEn::syncErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Synchronization error: ") + error;
+}
+
+QString AppLocalizationsEn::updateAvailableMessage(const QString &version) const
+{
+    return QStringLiteral("New version ") + version + QStringLiteral(" available! Updating is recommended.");
+}

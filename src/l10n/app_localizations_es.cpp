@@ -873,3 +873,88 @@ QString AppLocalizationsEs::settingsSyncTokenSubtitleSyncsWith(const QString &or
 {
     return QStringLiteral("Token guardado ✅ · se sincroniza con ") + origin;
 }
+
+QString AppLocalizationsEs::apiCommunicationError() const
+{
+    return QStringLiteral("Error de comunicación con el servidor.");
+}
+
+QString AppLocalizationsEs::exportSaveDialogTitle() const
+{
+    return QStringLiteral("Guardar exportación de contraseñas");
+}
+
+QString AppLocalizationsEs::missingLocalSetupData() const
+{
+    return QStringLiteral("No se encontraron datos de configuración locales.");
+}
+
+QString AppLocalizationsEs::remoteWipeMessage() const
+{
+    return QStringLiteral("Este dispositivo ha sido desvinculado. Borrando datos locales...");
+}
+
+QString AppLocalizationsEs::settingsVersionLoading() const
+{
+    return QStringLiteral("Cargando versión...");
+}
+
+QString AppLocalizationsEs::settingsVersionUnavailable() const
+{
+    return QStringLiteral("No se pudo obtener la versión");
+}
+
+QString AppLocalizationsEs::syncCompletedMessage() const
+{
+    return QStringLiteral("Sincronización completada.");
+}
+
+QString AppLocalizationsEs::syncMissingTokenMessage() const
+{
+    return QStringLiteral("Falta el token o el ID del dispositivo.");
+}
+
+QString AppLocalizationsEs::updateLaterButton() const
+{
+    return QStringLiteral("MÁS TARDE");
+}
+
+QString AppLocalizationsEs::updateNowButton() const
+{
+    return QStringLiteral("ACTUALIZAR");
+}
+
+QString AppLocalizationsEs::autoTypeErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error de Auto-Type: ") + error;
+}
+
+QString AppLocalizationsEs::autoTypeStartErrorMessage(const QString &error) const
+{
+    return QStringLiteral("No se pudo iniciar el programa ayudante de Auto-Type: ") + error;
+}
+
+QString AppLocalizationsEs::loadDataErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error al cargar datos: ") + error;
+}
+
+QString AppLocalizationsEs::primaryDeviceName(const QString &operatingSystem) const
+{
+    return QStringLiteral("Dispositivo Principal (") + operatingSystem + QStringLiteral(")");
+}
+
+QString AppLocalizationsEs::settingsVersionText(const QString &version, const QString &buildNumber) const
+{
+    return QStringLiteral("Versión ") + version + QStringLiteral(" (Build ") + buildNumber + QStringLiteral(")");
+}
+
+QString AppLocalizationsEs::syncErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Error de sincronización: ") + error;
+}
+
+QString AppLocalizationsEs::updateAvailableMessage(const QString &version) const
+{
+    return QStringLiteral("¡Nueva versión ") + version + QStringLiteral(" disponible! Se recomienda actualizar.");
+}

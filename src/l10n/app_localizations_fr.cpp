@@ -875,3 +875,88 @@ QString AppLocalizationsFr::settingsSyncTokenSubtitleSyncsWith(const QString &or
 {
     return QStringLiteral("Jeton enregistré ✅ · synchronisé avec ") + origin;
 }
+
+QString AppLocalizationsFr::apiCommunicationError() const
+{
+    return QStringLiteral("Erreur de communication avec le serveur.");
+}
+
+QString AppLocalizationsFr::exportSaveDialogTitle() const
+{
+    return QStringLiteral("Enregistrer l'exportation des mots de passe");
+}
+
+QString AppLocalizationsFr::missingLocalSetupData() const
+{
+    return QStringLiteral("Aucune donnée de configuration locale trouvée.");
+}
+
+QString AppLocalizationsFr::remoteWipeMessage() const
+{
+    return QStringLiteral("Cet appareil a été dissocié. Suppression des données locales...");
+}
+
+QString AppLocalizationsFr::settingsVersionLoading() const
+{
+    return QStringLiteral("Chargement de la version...");
+}
+
+QString AppLocalizationsFr::settingsVersionUnavailable() const
+{
+    return QStringLiteral("Impossible d'obtenir la version");
+}
+
+QString AppLocalizationsFr::syncCompletedMessage() const
+{
+    return QStringLiteral("Synchronisation terminée.");
+}
+
+QString AppLocalizationsFr::syncMissingTokenMessage() const
+{
+    return QStringLiteral("Le jeton ou l'identifiant de l'appareil est manquant.");
+}
+
+QString AppLocalizationsFr::updateLaterButton() const
+{
+    return QStringLiteral("PLUS TARD");
+}
+
+QString AppLocalizationsFr::updateNowButton() const
+{
+    return QStringLiteral("METTRE À JOUR");
+}
+
+QString AppLocalizationsFr::autoTypeErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Erreur d'Auto-Type : ") + error;
+}
+
+QString AppLocalizationsFr::autoTypeStartErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Impossible de démarrer le programme d'aide Auto-Type : ") + error;
+}
+
+QString AppLocalizationsFr::loadDataErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Erreur lors du chargement des données : ") + error;
+}
+
+QString AppLocalizationsFr::primaryDeviceName(const QString &operatingSystem) const
+{
+    return QStringLiteral("Appareil principal (") + operatingSystem + QStringLiteral(")");
+}
+
+QString AppLocalizationsFr::settingsVersionText(const QString &version, const QString &buildNumber) const
+{
+    return QStringLiteral("Version ") + version + QStringLiteral(" (build ") + buildNumber + QStringLiteral(")");
+}
+
+QString AppLocalizationsFr::syncErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Erreur de synchronisation : ") + error;
+}
+
+QString AppLocalizationsFr::updateAvailableMessage(const QString &version) const
+{
+    return QStringLiteral("Nouvelle version ") + version + QStringLiteral(" disponible ! Une mise à jour est recommandée.");
+}

@@ -855,3 +855,88 @@ QString AppLocalizationsJa::settingsSyncTokenSubtitleSyncsWith(const QString &or
 {
     return QStringLiteral("トークンを保存しました ✅ · 同期先 ") + origin;
 }
+
+QString AppLocalizationsJa::apiCommunicationError() const
+{
+    return QStringLiteral("サーバーとの通信エラーです。");
+}
+
+QString AppLocalizationsJa::exportSaveDialogTitle() const
+{
+    return QStringLiteral("パスワードのエクスポートを保存");
+}
+
+QString AppLocalizationsJa::missingLocalSetupData() const
+{
+    return QStringLiteral("ローカルの設定データが見つかりません。");
+}
+
+QString AppLocalizationsJa::remoteWipeMessage() const
+{
+    return QStringLiteral("このデバイスはリンクが解除されました。ローカルデータを削除しています...");
+}
+
+QString AppLocalizationsJa::settingsVersionLoading() const
+{
+    return QStringLiteral("バージョンを読み込み中...");
+}
+
+QString AppLocalizationsJa::settingsVersionUnavailable() const
+{
+    return QStringLiteral("バージョンを取得できませんでした");
+}
+
+QString AppLocalizationsJa::syncCompletedMessage() const
+{
+    return QStringLiteral("同期が完了しました。");
+}
+
+QString AppLocalizationsJa::syncMissingTokenMessage() const
+{
+    return QStringLiteral("トークンまたはデバイスIDがありません。");
+}
+
+QString AppLocalizationsJa::updateLaterButton() const
+{
+    return QStringLiteral("後で");
+}
+
+QString AppLocalizationsJa::updateNowButton() const
+{
+    return QStringLiteral("アップデート");
+}
+
+QString AppLocalizationsJa::autoTypeErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Auto-Type エラー：") + error;
+}
+
+QString AppLocalizationsJa::autoTypeStartErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Auto-Type ヘルパープログラムを起動できませんでした：") + error;
+}
+
+QString AppLocalizationsJa::loadDataErrorMessage(const QString &error) const
+{
+    return QStringLiteral("データの読み込みエラー：") + error;
+}
+
+QString AppLocalizationsJa::primaryDeviceName(const QString &operatingSystem) const
+{
+    return QStringLiteral("メインデバイス（") + operatingSystem + QStringLiteral("）");
+}
+
+QString AppLocalizationsJa::settingsVersionText(const QString &version, const QString &buildNumber) const
+{
+    return QStringLiteral("バージョン ") + version + QStringLiteral("（ビルド ") + buildNumber + QStringLiteral("）");
+}
+
+QString AppLocalizationsJa::syncErrorMessage(const QString &error) const
+{
+    return QStringLiteral("同期エラー：") + error;
+}
+
+QString AppLocalizationsJa::updateAvailableMessage(const QString &version) const
+{
+    return QStringLiteral("新しいバージョン ") + version + QStringLiteral(" が利用可能です！アップデートをおすすめします。");
+}

@@ -873,3 +873,88 @@ QString AppLocalizationsPt::settingsSyncTokenSubtitleSyncsWith(const QString &or
 {
     return QStringLiteral("Token salvo ✅ · sincroniza com ") + origin;
 }
+
+QString AppLocalizationsPt::apiCommunicationError() const
+{
+    return QStringLiteral("Erro de comunicação com o servidor.");
+}
+
+QString AppLocalizationsPt::exportSaveDialogTitle() const
+{
+    return QStringLiteral("Salvar exportação de senhas");
+}
+
+QString AppLocalizationsPt::missingLocalSetupData() const
+{
+    return QStringLiteral("Nenhum dado de configuração local encontrado.");
+}
+
+QString AppLocalizationsPt::remoteWipeMessage() const
+{
+    return QStringLiteral("Este dispositivo foi desvinculado. Apagando os dados locais...");
+}
+
+QString AppLocalizationsPt::settingsVersionLoading() const
+{
+    return QStringLiteral("Carregando versão...");
+}
+
+QString AppLocalizationsPt::settingsVersionUnavailable() const
+{
+    return QStringLiteral("Não foi possível obter a versão");
+}
+
+QString AppLocalizationsPt::syncCompletedMessage() const
+{
+    return QStringLiteral("Sincronização concluída.");
+}
+
+QString AppLocalizationsPt::syncMissingTokenMessage() const
+{
+    return QStringLiteral("Falta o token ou o ID do dispositivo.");
+}
+
+QString AppLocalizationsPt::updateLaterButton() const
+{
+    return QStringLiteral("MAIS TARDE");
+}
+
+QString AppLocalizationsPt::updateNowButton() const
+{
+    return QStringLiteral("ATUALIZAR");
+}
+
+QString AppLocalizationsPt::autoTypeErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Erro de Auto-Type: ") + error;
+}
+
+QString AppLocalizationsPt::autoTypeStartErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Não foi possível iniciar o programa auxiliar de Auto-Type: ") + error;
+}
+
+QString AppLocalizationsPt::loadDataErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Erro ao carregar os dados: ") + error;
+}
+
+QString AppLocalizationsPt::primaryDeviceName(const QString &operatingSystem) const
+{
+    return QStringLiteral("Dispositivo Principal (") + operatingSystem + QStringLiteral(")");
+}
+
+QString AppLocalizationsPt::settingsVersionText(const QString &version, const QString &buildNumber) const
+{
+    return QStringLiteral("Versão ") + version + QStringLiteral(" (Build ") + buildNumber + QStringLiteral(")");
+}
+
+QString AppLocalizationsPt::syncErrorMessage(const QString &error) const
+{
+    return QStringLiteral("Erro de sincronização: ") + error;
+}
+
+QString AppLocalizationsPt::updateAvailableMessage(const QString &version) const
+{
+    return QStringLiteral("Nova versão ") + version + QStringLiteral(" disponível! Recomenda-se atualizar.");
+}

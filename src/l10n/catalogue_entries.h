@@ -148,7 +148,17 @@
     X(usernameOrEmail) \
     X(userText) \
     X(welcomeSubtitle) \
-    X(welcomeTitle)
+    X(welcomeTitle) \
+    X(apiCommunicationError) \
+    X(exportSaveDialogTitle) \
+    X(missingLocalSetupData) \
+    X(remoteWipeMessage) \
+    X(settingsVersionLoading) \
+    X(settingsVersionUnavailable) \
+    X(syncCompletedMessage) \
+    X(syncMissingTokenMessage) \
+    X(updateLaterButton) \
+    X(updateNowButton)
 
 #define QUARNEL_CATALOGUE_COMPOSED(X) \
     X(closeVaultErrorMessage, (const QString &error), (error)) \
@@ -175,7 +185,14 @@
     X(saveError, (const QString &error), (error)) \
     X(settingsAutoLockSubtitleAfter, (int minutes), (minutes)) \
     X(settingsSyncTokenSubtitleSyncsWith, (const QString &origin), (origin)) \
-    X(vaultCreationError, (const QString &error), (error))
+    X(vaultCreationError, (const QString &error), (error)) \
+    X(autoTypeErrorMessage, (const QString &error), (error)) \
+    X(autoTypeStartErrorMessage, (const QString &error), (error)) \
+    X(loadDataErrorMessage, (const QString &error), (error)) \
+    X(primaryDeviceName, (const QString &operatingSystem), (operatingSystem)) \
+    X(settingsVersionText, (const QString &version, const QString &buildNumber), (version, buildNumber)) \
+    X(syncErrorMessage, (const QString &error), (error)) \
+    X(updateAvailableMessage, (const QString &version), (version))
 
 #define QUARNEL_DECLARE_CATALOGUE_TEXT(name) QString name() const override;
 #define QUARNEL_DECLARE_CATALOGUE_COMPOSED(name, parameters, arguments) QString name parameters const override;

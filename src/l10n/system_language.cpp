@@ -17,8 +17,8 @@ SystemLanguage::SystemLanguage(QObject *parent)
 
 SystemLanguage::~SystemLanguage()
 {
-    if (m_qtTextsInstalled)
-        QCoreApplication::removeTranslator(&m_qtTexts);
+    for (const std::unique_ptr<QTranslator> &texts : m_qtTexts)
+        QCoreApplication::removeTranslator(texts.get());
 }
 
 QStringList SystemLanguage::preferredLocales()
@@ -43,11 +43,14 @@ void SystemLanguage::follow()
     m_language = language;
     // Our catalogue first, then Qt's own texts for its standard controls.
     AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(language)));
-    if (m_qtTextsInstalled) {
-        QCoreApplication::removeTranslator(&m_qtTexts);
-        m_qtTextsInstalled = false;
+    for (const std::unique_ptr<QTranslator> &texts : m_qtTexts)
+        QCoreApplication::removeTranslator(texts.get());
+    m_qtTexts.clear();
+    for (const QString &module : {QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")}) {
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QLocale(language), module, QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && QCoreApplication::installTranslator(texts.get()))
+            m_qtTexts.push_back(std::move(texts));
     }
-    if (m_qtTexts.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        m_qtTextsInstalled = QCoreApplication::installTranslator(&m_qtTexts);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+#include <memory>
+#include <vector>
 
 // Keeps the program in the language the system prefers: resolves it when
 // made, and again whenever the system reports that its locale changed
@@ -33,6 +35,7 @@ private:
     void follow();
 
     QString m_language;
-    QTranslator m_qtTexts;
-    bool m_qtTextsInstalled = false;
+    // Qt's own texts: the widgets' and dialogs' (qtbase) and Qt Quick's
+    // (qtdeclarative); those of the language spoken are installed.
+    std::vector<std::unique_ptr<QTranslator>> m_qtTexts;
 };

@@ -27,7 +27,7 @@ AppDialog {
         Item { Layout.fillWidth: true }
         AppButton {
             objectName: "cancelButton"
-            text: "Cancelar"
+            text: AppLocalizations.cancelText
             flat: true
             onClicked: popup.form.cancel()
         }

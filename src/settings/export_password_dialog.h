@@ -8,7 +8,7 @@
 
 // Asks for the master password before an export when the system could not
 // confirm the user. Confirm (or Enter) checks the typed text and closes the
-// dialog with the result; "Cancelar" closes it with false, a press outside
+// dialog with the result; Cancel closes it with false, a press outside
 // without an answer.
 class ExportPasswordDialog : public Dialog
 {
@@ -18,8 +18,6 @@ class ExportPasswordDialog : public Dialog
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
 public:
-    // The same in every language.
-    static inline const QString cancelLabel = QStringLiteral("Cancelar");
     using CheckAction = std::function<QCoro::Task<bool>(QString)>;
 
     explicit ExportPasswordDialog(CheckAction check, QObject *parent = nullptr);

@@ -59,7 +59,6 @@ SettingsScreen::SettingsScreen(VaultKey vaultKey, DeviceInfoService deviceInfo, 
     : Screen(parent)
     , m_vaultKey(std::move(vaultKey))
     , m_autoLockMinutes(SettingsKeys::defaultAutoLockMinutes)
-    , m_versionText(versionLoadingText)
     , m_deviceInfo(std::move(deviceInfo))
     , m_biometrics(std::make_shared<BiometricService>())
 {
@@ -67,6 +66,7 @@ SettingsScreen::SettingsScreen(VaultKey vaultKey, DeviceInfoService deviceInfo, 
     connect(AppLocalizations::of(), &AppLocalizations::languageChanged, this, [this] {
         emit tokenChanged();
         emit autoLockMinutesChanged();
+        emit versionTextChanged();
     });
 }
 
@@ -89,6 +89,20 @@ QString SettingsScreen::syncTokenSubtitle() const
     if (m_apiToken && !m_apiToken->isEmpty())
         return texts->settingsSyncTokenSubtitleSyncsWith(currentSyncEndpoint().origin.toString());
     return texts->settingsSyncTokenSubtitleNotConfigured();
+}
+
+QString SettingsScreen::versionText() const
+{
+    const AppLocalizations *texts = AppLocalizations::of();
+    switch (m_versionState) {
+    case VersionState::Loading:
+        return texts->settingsVersionLoading();
+    case VersionState::Known:
+        return texts->settingsVersionText(m_version, m_buildNumber);
+    case VersionState::Unavailable:
+        break;
+    }
+    return texts->settingsVersionUnavailable();
 }
 
 QString SettingsScreen::autoLockSubtitle() const
@@ -233,17 +247,21 @@ QCoro::Task<> SettingsScreen::_loadAutoLockSetting()
 QCoro::Task<> SettingsScreen::_loadVersion()
 {
     QPointer<SettingsScreen> self(this);
-    QString text;
+    std::optional<AppVersion> version;
     try {
         auto asking = AppVersion::fromPlatform();
-        const AppVersion version = co_await asking;
-        text = QStringLiteral("Versión %1 (Build %2)").arg(version.version, version.buildNumber);
+        version = co_await asking;
     } catch (...) {
-        text = versionFailedText;
     }
     if (!stillShown(self))
         co_return;
-    m_versionText = text;
+    if (version) {
+        m_versionState = VersionState::Known;
+        m_version = version->version;
+        m_buildNumber = version->buildNumber;
+    } else {
+        m_versionState = VersionState::Unavailable;
+    }
     emit versionTextChanged();
 }
 
@@ -308,8 +326,10 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
 
         auto naming = deviceInfo.getOperatingSystem();
         const QString os = co_await naming;
+        // The name the account's owner reads in the service's device list,
+        // in this device's language.
         const OrderedJson record = ApiService::registrationRecord(
-            *deviceId, *salt, *hash, QStringLiteral("Dispositivo Principal (") + os + QLatin1Char(')'), os);
+            *deviceId, *salt, *hash, texts->primaryDeviceName(os), os);
         auto registering = api.registerDevice(token, record);
         co_await registering;
 
@@ -497,11 +517,11 @@ QCoro::Task<> SettingsScreen::_verifyAndEnableBiometrics(QPointer<BiometricPassw
         const std::optional<QString> storedSalt = settings->getString(key(SettingsKeys::masterSalt));
         const std::optional<QString> storedHash = settings->getString(key(SettingsKeys::masterHash));
         if (!storedSalt || !storedHash)
-            throw AppError(missingSetupDataText);
+            throw AppError(AppLocalizations::of()->missingLocalSetupData());
         const std::optional<QByteArray> salt = decodeStored(storedSalt);
         const std::optional<QByteArray> expected = decodeStored(storedHash);
         if (!salt || !expected)
-            throw AppError(missingSetupDataText);
+            throw AppError(AppLocalizations::of()->missingLocalSetupData());
 
         auto deriving = crypto.deriveKeyFromPassword(password, *salt);
         const VaultKey derived = co_await deriving;

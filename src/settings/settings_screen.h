@@ -41,11 +41,6 @@ class SettingsScreen : public Screen
     Q_PROPERTY(bool isSyncTokenAvailable READ isSyncTokenAvailable CONSTANT)
     Q_PROPERTY(bool isImportAvailable READ isImportAvailable CONSTANT)
 public:
-    static inline const QString versionLoadingText = QStringLiteral("Cargando versión...");
-    static inline const QString versionFailedText = QStringLiteral("No se pudo obtener la versión");
-    static inline const QString missingSetupDataText =
-        QStringLiteral("No se encontraron datos de configuración locales.");
-
     // deviceInfo: where the operating system's name comes from.
     explicit SettingsScreen(VaultKey vaultKey, DeviceInfoService deviceInfo = DeviceInfoService(),
                             QObject *parent = nullptr);
@@ -63,7 +58,7 @@ public:
     const std::optional<QString> &apiToken() const { return m_apiToken; }
     QString syncTokenSubtitle() const;
     QString autoLockSubtitle() const;
-    QString versionText() const { return m_versionText; }
+    QString versionText() const;
     bool isSyncTokenAvailable() const;
     bool isImportAvailable() const;
 
@@ -137,7 +132,11 @@ private:
     bool m_connecting = false;
     int m_autoLockMinutes;
     std::optional<QString> m_apiToken;
-    QString m_versionText;
+    // The version line is composed when read, so it follows the language.
+    enum class VersionState { Loading, Known, Unavailable };
+    VersionState m_versionState = VersionState::Loading;
+    QString m_version;
+    QString m_buildNumber;
 
     CryptoService m_crypto;
     ApiService m_api;

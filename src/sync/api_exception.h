@@ -12,7 +12,6 @@ class ApiException : public std::exception
 {
 public:
     static inline const QString remoteWipeRequested = QStringLiteral("REMOTE_WIPE_REQUESTED");
-    static inline const QString communicationError = QStringLiteral("Error de comunicación con el servidor.");
     // The service's refusal to register a device, for example one whose
     // vault is not the account's.
     static inline const QString deviceNotAdded =

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "crypto/stack_wipe.h"
+#include "l10n/app_localizations.h"
 #include "storage/timestamps.h"
 #include "sync/api_exception.h"
 
@@ -213,11 +214,13 @@ void ApiService::_handleResponse(const HttpReply &reply)
 {
     if (reply.status >= 200 && reply.status <= 299)
         return;
+    // A reply that makes no sense is told in the user's language.
+    const QString communicationError = AppLocalizations::of()->apiCommunicationError();
     std::optional<QString> text;
     try {
         text = bodyText(reply);
     } catch (const AppError &) {
-        throw ApiException(ApiException::communicationError);
+        throw ApiException(communicationError);
     }
     // Before any JSON: the revocation answer is plain text.
     if (reply.status == 403 && text->trimmed() == deviceRevokedBody)
@@ -226,17 +229,17 @@ void ApiService::_handleResponse(const HttpReply &reply)
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        throw ApiException(ApiException::communicationError);
+        throw ApiException(communicationError);
     const QJsonValue error = document.object().value(QStringLiteral("error"));
     if (!error.isObject())
-        throw ApiException(ApiException::communicationError);
+        throw ApiException(communicationError);
     const QJsonValue code = error.toObject().value(QStringLiteral("code"));
     qint64 number = 0;
     if (!code.isUndefined() && !code.isNull()) {
         // Only a JSON integer is a code; 2001.0 and "2001" are not.
         const QVariant value = code.toVariant();
         if (value.typeId() != QMetaType::LongLong)
-            throw ApiException(ApiException::communicationError);
+            throw ApiException(communicationError);
         number = value.toLongLong();
     }
     throw ApiException(messageForCode(number));

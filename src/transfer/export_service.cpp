@@ -4,6 +4,7 @@
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
 #include "crypto/stack_wipe.h"
+#include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
 #include "transfer/csv_writer.h"
@@ -96,7 +97,8 @@ QCoro::Task<bool> ExportService::saveCsvFile(QString csvText)
     scrub(csvText);
     std::optional<QString> path;
     try {
-        auto asking = FileDialogs::askSaveFilePath(saveDialogTitle, suggestedFileName, QStringLiteral("CSV (*.csv)"));
+        auto asking = FileDialogs::askSaveFilePath(AppLocalizations::of()->exportSaveDialogTitle(), suggestedFileName,
+                                                   QStringLiteral("CSV (*.csv)"));
         path = co_await asking;
     } catch (...) {
         scrub(bytes);

@@ -15,7 +15,6 @@ public:
     static inline const QStringList header{QStringLiteral("site"),     QStringLiteral("url"),
                                            QStringLiteral("username"), QStringLiteral("password"),
                                            QStringLiteral("notes"),    QStringLiteral("category")};
-    static inline const QString saveDialogTitle = QStringLiteral("Guardar exportación de contraseñas");
     static inline const QString suggestedFileName = QStringLiteral("quarnel_vault_export.csv");
 
     // The header and one row per live entry in database order: its

@@ -93,9 +93,10 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
         }
         ImportPlan &plan = read.plan;
         switch (plan.outcome) {
-        case ImportPlan::Outcome::NotText:
+        case ImportPlan::Outcome::NotText: {
             result.errors.append(texts()->importErrorNotText());
             co_return result;
+        }
         case ImportPlan::Outcome::CompletelyEmpty:
             result.errors.append(texts()->importErrorCsvCompletelyEmpty());
             co_return result;

@@ -152,13 +152,13 @@ Page {
                 }
                 AppButton {
                     objectName: "updateNowButton"
-                    text: "ACTUALIZAR"
+                    text: AppLocalizations.updateNowButton
                     flat: true
                     onClicked: page.screen.openUpdate()
                 }
                 AppButton {
                     objectName: "updateLaterButton"
-                    text: "MÁS TARDE"
+                    text: AppLocalizations.updateLaterButton
                     flat: true
                     onClicked: {
                         // The banner goes with this button: the focus

@@ -36,14 +36,8 @@
 
 namespace {
 
-const QString loadErrorPrefix = QStringLiteral("Error al cargar datos: ");
-
-// The synchronization run's messages are fixed texts, not catalogue entries.
-const QString syncGuardMessage = QStringLiteral("Falta el token o el ID del dispositivo.");
-const QString syncDoneMessage = QStringLiteral("Sincronización completada.");
-const QString syncErrorPrefix = QStringLiteral("Error de sincronización: ");
+// A diagnostic line, not a message: it stays as developers know it.
 const QString autoSyncErrorPrefix = QStringLiteral("Error en sincronización automática: ");
-const QString remoteWipeMessage = QStringLiteral("Este dispositivo ha sido desvinculado. Borrando datos locales...");
 constexpr int remoteWipeNoticeMs = 3000;
 
 // The save action of a dialog whose screen has gone: it fails, so the
@@ -126,9 +120,10 @@ MyHomePage::MyHomePage(VaultKey vaultKey, QObject *parent)
     , m_entries(std::make_shared<const QList<VaultEntry>>())
     , m_model(new PasswordListModel(this))
 {
-    // The count line and the empty text are composed here: they follow the
-    // catalogue's language.
+    // The count line, the empty text and the update banner are composed
+    // here: they follow the catalogue's language.
     connect(AppLocalizations::of(), &AppLocalizations::languageChanged, this, &MyHomePage::entriesChanged);
+    connect(AppLocalizations::of(), &AppLocalizations::languageChanged, this, &MyHomePage::updateInfoChanged);
 }
 
 MyHomePage::~MyHomePage() = default;
@@ -173,8 +168,7 @@ QString MyHomePage::updateText() const
 {
     if (!m_updateInfo)
         return QString();
-    return QStringLiteral("¡Nueva versión ") + m_updateInfo->version
-        + QStringLiteral(" disponible! Se recomienda actualizar.");
+    return AppLocalizations::of()->updateAvailableMessage(m_updateInfo->version);
 }
 
 void MyHomePage::openUpdate()
@@ -354,7 +348,7 @@ QCoro::Task<> MyHomePage::_loadInitialData()
         co_return;
     if (!failure.isEmpty()) {
         if (MessageBar *bar = messageBar())
-            bar->show(loadErrorPrefix + failure, MessageBar::Error);
+            bar->show(AppLocalizations::of()->loadDataErrorMessage(failure), MessageBar::Error);
         if (m_loading) {
             m_loading = false;
             emit isLoadingChanged();
@@ -385,7 +379,7 @@ QCoro::Task<> MyHomePage::_runSynchronization(bool isAutomatic)
         co_return;
     if (!m_apiToken || m_apiToken->isEmpty() || !m_deviceId || m_deviceId->isEmpty()) {
         if (!isAutomatic)
-            messageBar()->show(syncGuardMessage);
+            messageBar()->show(AppLocalizations::of()->syncMissingTokenMessage());
         co_return;
     }
     if (!isAutomatic)
@@ -404,7 +398,7 @@ QCoro::Task<> MyHomePage::_runSynchronization(bool isAutomatic)
             if (stillShown(self)) {
                 showLists(std::move(vault));
                 if (!isAutomatic)
-                    messageBar()->show(syncDoneMessage, MessageBar::Success);
+                    messageBar()->show(AppLocalizations::of()->syncCompletedMessage(), MessageBar::Success);
             }
         }
     } catch (...) {
@@ -422,7 +416,7 @@ QCoro::Task<> MyHomePage::_runSynchronization(bool isAutomatic)
         } else if (isAutomatic) {
             writeDiagnosticLine(autoSyncErrorPrefix + text);
         } else {
-            messageBar()->show(syncErrorPrefix + text, MessageBar::Error);
+            messageBar()->show(AppLocalizations::of()->syncErrorMessage(text), MessageBar::Error);
         }
     }
     if (!isAutomatic)
@@ -432,7 +426,7 @@ QCoro::Task<> MyHomePage::_runSynchronization(bool isAutomatic)
 QCoro::Task<> MyHomePage::_wipeAfterRevocation()
 {
     QPointer<MyHomePage> self(this);
-    messageBar()->show(remoteWipeMessage, MessageBar::Warning, remoteWipeNoticeMs);
+    messageBar()->show(AppLocalizations::of()->remoteWipeMessage(), MessageBar::Warning, remoteWipeNoticeMs);
     auto waiting = QCoro::sleepFor(std::chrono::milliseconds(remoteWipeNoticeMs));
     co_await waiting;
     // The device goes even when the screen was closed meanwhile.

@@ -150,5 +150,5 @@ QCoro::Task<> PasswordDetailsDialog::typeValues(QPointer<MessageBar> bar, QVaria
         failure = errorText(std::current_exception());
     }
     if (!failure.isEmpty() && bar)
-        bar->show(autoTypeErrorPrefix + failure, MessageBar::Error);
+        bar->show(AppLocalizations::of()->autoTypeErrorMessage(failure), MessageBar::Error);
 }

@@ -30,7 +30,6 @@ public:
     static inline const QString editAnswer = QStringLiteral("edit");
     static inline const QString deleteAnswer = QStringLiteral("delete");
     static inline const QString autoTypeTooltip = QStringLiteral("Auto-Type");
-    static inline const QString autoTypeErrorPrefix = QStringLiteral("Error de Auto-Type: ");
 
     explicit PasswordDetailsDialog(PasswordRecord entry, QObject *parent = nullptr);
     QUrl viewUrl() const override { return view("vault/PasswordDetailsDialogView.qml"); }

@@ -294,7 +294,7 @@ void TestScreenReaderNames::namesOverTheBus_data()
                                              {"push button", texts()->dialogCloseAndWipeButton()}};
     QTest::newRow("export password") << "export password"
                                      << Expected{{"password text", texts()->masterPasswordLabel()},
-                                                 {"push button", "Cancelar"},
+                                                 {"push button", texts()->cancelText()},
                                                  {"push button", texts()->dialogConfirmButton()}};
     QTest::newRow("biometric password") << "biometric password"
                                         << Expected{{"password text", texts()->masterPasswordLabel()},

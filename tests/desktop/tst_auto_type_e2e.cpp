@@ -333,7 +333,7 @@ private slots:
         const std::optional<QString> error = performAndWait(userName, QStringLiteral("must-not-arrive"));
         QVERIFY(target.stoleFocus());
         QVERIFY(error);
-        QCOMPARE(*error, QStringLiteral("Error de Auto-Type: The target window lost the keyboard focus; typing stopped."));
+        QCOMPARE(*error, QStringLiteral("Auto-Type error: The target window lost the keyboard focus; typing stopped."));
 
         QTRY_VERIFY(own->isActiveWindow());
         QTest::qWait(300); // anything still queued would have arrived by now

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString StartFailure = QStringLiteral("No se pudo iniciar el programa ayudante de Auto-Type: ");
+const QString StartFailure = QStringLiteral("Could not start the Auto-Type helper program: ");
 
 // Runs perform() to its end; the error message, or nothing on success.
 // The outcome of perform() as a value: QCoro 0.8's waitFor() never returns
@@ -94,20 +94,20 @@ private slots:
             << QByteArray("echo 'typed fine'; cat >/dev/null; exit 0") << true << "pw" << QString() << false;
         QTest::newRow("description surrounded by blank lines, exit 1")
             << QByteArray("cat >/dev/null; printf '\\n\\n  Caps Lock is on; turn it off  \\n\\n' >&2; exit 1") << true
-            << "pw" << "Error de Auto-Type: Caps Lock is on; turn it off" << false;
+            << "pw" << "Auto-Type error: Caps Lock is on; turn it off" << false;
         QTest::newRow("non-zero exit without description")
-            << QByteArray("cat >/dev/null; exit 3") << true << "pw" << "Error de Auto-Type: " << false;
+            << QByteArray("cat >/dev/null; exit 3") << true << "pw" << "Auto-Type error: " << false;
         QTest::newRow("description is UTF-8")
             << QByteArray("cat >/dev/null; printf 'Fenêtre introuvable ❌\\n' >&2; exit 4") << true << "pw"
-            << QString::fromUtf8("Error de Auto-Type: Fenêtre introuvable ❌") << false;
+            << QString::fromUtf8("Auto-Type error: Fenêtre introuvable ❌") << false;
         QTest::newRow("killed by a signal")
             << QByteArray("cat >/dev/null; echo 'crashed' >&2; kill -KILL $$") << true << "pw"
-            << "Error de Auto-Type: crashed" << false;
+            << "Auto-Type error: crashed" << false;
         // Exits before reading; the values overflow the pipe so our write
         // fails for sure. The helper's own reason must win over the write error.
         QTest::newRow("exits at once without reading a large input")
             << QByteArray("echo 'No X display: DISPLAY is not set.' >&2; exit 3") << true
-            << QString(300000, QLatin1Char('x')) << "Error de Auto-Type: No X display: DISPLAY is not set." << false;
+            << QString(300000, QLatin1Char('x')) << "Auto-Type error: No X display: DISPLAY is not set." << false;
     }
 
     void helperOutcome()

@@ -329,7 +329,7 @@ void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
     QVERIFY(QTest::qWaitFor([&] { return !home->isLoading(); }, 10'000));
     QVERIFY(waitSynchronized());
     run(home->_runSynchronization(false));
-    QCOMPARE(nav.messageBar()->last().text, QStringLiteral("Sincronización completada."));
+    QCOMPARE(nav.messageBar()->last().text, AppLocalizations::of()->syncCompletedMessage());
     QCOMPARE(vaultContents(vaultKey), onA);
     QCOMPARE(categoryNamesShown(home), QStringList({"Home 🏠", "Work 💼"}));
 

@@ -276,6 +276,11 @@ void TestAppLocalizations::exactTexts_data()
     row("es", "biometricsEnabledMessage", QStringLiteral("¡Desbloqueo biométrico activado! ✅"));
     row("en", "biometricsDisabledMessage", QStringLiteral("Biometric unlock disabled. ✅"));
     row("es", "biometricsDisabledMessage", QStringLiteral("Desbloqueo biométrico desactivado. ✅"));
+    // Messages of services and screens whose Spanish wording is fixed.
+    row("es", "syncMissingTokenMessage", QStringLiteral("Falta el token o el ID del dispositivo."));
+    row("es", "missingLocalSetupData", QStringLiteral("No se encontraron datos de configuración locales."));
+    row("es", "apiCommunicationError", QStringLiteral("Error de comunicación con el servidor."));
+    row("en", "apiCommunicationError", QStringLiteral("Error communicating with the server."));
     // Several lines.
     row("en", "welcomeTitle", QStringLiteral("Welcome to\nQuarnel Vault \n🔐"));
     row("es", "welcomeTitle", QStringLiteral("Bienvenido a\nQuarnel Vault \n🔐"));
@@ -353,6 +358,12 @@ void TestAppLocalizations::composedTexts_data()
     // Plain digits, never grouped by the default locale.
     row("en", "importErrorRowSkippedEmpty", {12345},
         QStringLiteral("Row 12345: Skipped because it was completely empty. ⚠\uFE0F"));
+    row("es", "loadDataErrorMessage", {error}, QStringLiteral("Error al cargar datos: disk full"));
+    row("es", "autoTypeErrorMessage", {error}, QStringLiteral("Error de Auto-Type: disk full"));
+    row("es", "autoTypeStartErrorMessage", {error},
+        QStringLiteral("No se pudo iniciar el programa ayudante de Auto-Type: disk full"));
+    row("es", "primaryDeviceName", {QStringLiteral("Linux")}, QStringLiteral("Dispositivo Principal (Linux)"));
+    row("en", "primaryDeviceName", {QStringLiteral("Linux")}, QStringLiteral("Main Device (Linux)"));
     row("ja", "confirmDeletionText", {QStringLiteral("Bank")},
         QStringLiteral("Bank のパスワードを本当に削除しますか？この操作は元に戻せません。 ⚠\uFE0F"));
 }

@@ -128,8 +128,13 @@ private slots:
         setSyncBaseUrlForTests(m_server.baseUrl());
     }
 
-    void cleanup() { setSyncBaseUrlForTests(QUrl()); }
+    void cleanup()
+    {
+        setSyncBaseUrlForTests(QUrl());
+        AppLocalizations::setCurrent(nullptr);
+    }
 
+    void linkingRegistersThenStoresTheTokenEncrypted_data();
     void linkingRegistersThenStoresTheTokenEncrypted();
     void failedLinkingStoresNothing_data();
     void failedLinkingStoresNothing();
@@ -137,8 +142,21 @@ private slots:
     void tokenDialogViewFollowsTheConnectingFlag();
 };
 
+// The name the service lists is sent in the device's language.
+void TestDeviceLinking::linkingRegistersThenStoresTheTokenEncrypted_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("deviceName");
+    QTest::newRow("en") << "en" << "Main Device (Linux)";
+    QTest::newRow("es") << "es" << "Dispositivo Principal (Linux)";
+}
+
 void TestDeviceLinking::linkingRegistersThenStoresTheTokenEncrypted()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, deviceName);
+    AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(language)));
+    const int registrationsBefore = registrationsSeenBy(m_server);
     const QString token = newAccount();
     QVERIFY(!token.isEmpty());
     {
@@ -162,9 +180,9 @@ void TestDeviceLinking::linkingRegistersThenStoresTheTokenEncrypted()
         QCOMPARE(f.lastBar().kind, MessageBar::Success);
         QCOMPARE(f.settings->syncTokenSubtitle(),
                  texts()->settingsSyncTokenSubtitleSyncsWith(m_server.baseUrl().toString()));
-        QCOMPARE(registrationsSeenBy(m_server), 1);
+        QCOMPARE(registrationsSeenBy(m_server), registrationsBefore + 1);
         const QString devices = m_server.listDevices(QStringLiteral("acct%1").arg(m_accounts));
-        QVERIFY2(devices.contains(m_deviceId) && devices.contains(QStringLiteral("Dispositivo Principal (Linux)")),
+        QVERIFY2(devices.contains(m_deviceId) && devices.contains(deviceName),
                  qPrintable(devices));
     }
 

@@ -55,7 +55,7 @@ struct SettingsFixture
     bool waitLoaded()
     {
         return QTest::qWaitFor([this] { return !settings->isTokenLoading()
-                                               && settings->versionText() != SettingsScreen::versionLoadingText; },
+                                               && settings->versionText() != AppLocalizations::of()->settingsVersionLoading(); },
                                10'000);
     }
     template<typename D>
@@ -157,7 +157,7 @@ void TestSettingsScreen::loadsOnOpening()
     {
         const SettingsScreen notYetShown(m_vault.key);
         QCOMPARE(notYetShown.syncTokenSubtitle(), QStringLiteral("Loading..."));
-        QCOMPARE(notYetShown.versionText(), QStringLiteral("Cargando versión..."));
+        QCOMPARE(notYetShown.versionText(), QStringLiteral("Loading version..."));
         QCOMPARE(notYetShown.autoLockSubtitle(), QStringLiteral("After 5 minutes ⏱️"));
     }
     SettingsFixture f(m_vault.key);
@@ -166,7 +166,7 @@ void TestSettingsScreen::loadsOnOpening()
     QCOMPARE(f.settings->syncTokenSubtitle(), tokenSubtitle);
     QCOMPARE(f.settings->apiToken(), withToken ? std::optional<QString>(QStringLiteral("tok-123")) : std::nullopt);
     QCOMPARE(f.settings->versionText(),
-             QStringLiteral("Versión %1 (Build %2)").arg(QStringLiteral(QUARNEL_VERSION), QStringLiteral("1")));
+             QStringLiteral("Version %1 (Build %2)").arg(QStringLiteral(QUARNEL_VERSION), QStringLiteral("1")));
     QVERIFY(f.settings->isSyncTokenAvailable());
     QVERIFY(f.settings->isImportAvailable());
 }

@@ -215,7 +215,7 @@ private slots:
     }
 
     // The export's password dialog: a wrong password is refused, Enter
-    // confirms the right one and leads to the warning, and "Cancelar" ends
+    // confirms the right one and leads to the warning, and Cancel ends
     // it with nothing exported.
     void exportPasswordDialogByKeyboard()
     {
@@ -251,7 +251,7 @@ private slots:
         w.type(masterPassword);
         w.press(Qt::Key_Tab);
         QCOMPARE(w.focusName(), QStringLiteral("cancelButton"));
-        QCOMPARE(w.window->activeFocusItem()->property("text").toString(), QStringLiteral("Cancelar"));
+        QCOMPARE(w.window->activeFocusItem()->property("text").toString(), texts()->cancelText());
         w.press(Qt::Key_Return);
         QVERIFY(w.waitGone(field));
         QVERIFY(QTest::qWaitFor([&] { return !w.lastBar().isEmpty(); }));

@@ -1,6 +1,7 @@
 #include "http_endpoint.h"
 #include "sync_test_support.h"
 
+#include "l10n/app_localizations.h"
 #include "sync/api_service.h"
 #include "sync/gzip_body.h"
 #include "sync/sync_response.h"
@@ -18,7 +19,6 @@ const QString identityMessage =
     QStringLiteral("🔒 Could not verify your identity. Please ensure your credentials are correct and try again.");
 const QString genericMessage =
     QStringLiteral("🌐 An unexpected communication error occurred. Please check your connection and try again.");
-const QString communication = QStringLiteral("Error de comunicación con el servidor.");
 const QString deviceId = QStringLiteral("GezEOQCEtGdcigXB9l1pkaMu7M7EBMS5b+hxcIs14gE=");
 
 OrderedJson parsed(const char *json)
@@ -197,6 +197,7 @@ void TestApiService::replyCheck_data()
 
     const QByteArray json = "application/json";
     const QString wipe = ApiException::remoteWipeRequested;
+    const QString communication = AppLocalizations::of()->apiCommunicationError();
     QTest::newRow("200") << 200 << json << QByteArray("not even json") << QString();
     QTest::newRow("299") << 299 << json << QByteArray() << QString();
     QTest::newRow("204") << 204 << QByteArray() << QByteArray() << QString();

@@ -9,6 +9,7 @@
 #include "app/message_bar.h"
 #include "app/welcome_screen.h"
 #include "common/diagnostics.h"
+#include "l10n/app_localizations.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
 #include "sync/sync_base_url.h"
@@ -154,7 +155,7 @@ void TestSynchronization::firstRunSendsEverythingAndMergesTheReply()
     run(std::move(running));
     QVERIFY(!f.home->isSyncing());
     QVERIFY(f.home->canSync());
-    QCOMPARE(f.bar().last().text, "Sincronización completada.");
+    QCOMPARE(f.bar().last().text, AppLocalizations::of()->syncCompletedMessage());
     QCOMPARE(f.bar().last().kind, MessageBar::Success);
     QCOMPARE(storedMark(), newMark);
     const OrderedJson second = OrderedJson::parse(endpoint().requestsTo(syncPath).last().body.toStdString());
@@ -200,7 +201,7 @@ void TestSynchronization::guardWithoutToken()
     run(f.home->_runSynchronization(true));
     QVERIFY(f.bar().history().isEmpty());
     run(f.home->_runSynchronization(false));
-    QCOMPARE(f.bar().last().text, "Falta el token o el ID del dispositivo.");
+    QCOMPARE(f.bar().last().text, AppLocalizations::of()->syncMissingTokenMessage());
     QCOMPARE(f.bar().last().kind, MessageBar::Default);
     QVERIFY(!f.home->isSyncing());
     QVERIFY(endpoint().requestsTo(syncPath).isEmpty());
@@ -213,7 +214,7 @@ void TestSynchronization::failureKeepsTheMark_data()
     QTest::addColumn<QString>("reason"); // what follows the prefix; "*" ends a prefix match
     QTest::newRow("token refused") << 401 << QByteArray(R"({"error":{"code":2001}})") << identityMessage;
     QTest::newRow("HTML error page") << 502 << QByteArray("<html>Bad gateway</html>")
-                                     << QStringLiteral("Error de comunicación con el servidor.");
+                                     << AppLocalizations::of()->apiCommunicationError();
     QTest::newRow("success that is not JSON") << 200 << QByteArray("<html>") << QStringLiteral("Exception: *");
     QTest::newRow("record that is no column") << 200
                                               << QByteArray(R"({"new_sync_timestamp":"x","password_changes":)"
@@ -261,7 +262,7 @@ void TestSynchronization::failureKeepsTheMark()
 
     // The manual run: the message, and the cover gone again.
     run(f.home->_runSynchronization(false));
-    QVERIFY2(matches(f.bar().last().text, "Error de sincronización: "), qPrintable(f.bar().last().text));
+    QVERIFY2(matches(f.bar().last().text, AppLocalizations::of()->syncErrorMessage(QString())), qPrintable(f.bar().last().text));
     QCOMPARE(f.bar().last().kind, MessageBar::Error);
     QVERIFY(!f.home->isSyncing());
     QVERIFY(f.home->canSync());
@@ -298,7 +299,7 @@ void TestSynchronization::revocationWipesTheDevice()
 
     auto running = f.home->_runSynchronization(automatic);
     QVERIFY(QTest::qWaitFor([&] { return !f.bar().history().isEmpty(); }, 10'000));
-    QCOMPARE(f.bar().last().text, "Este dispositivo ha sido desvinculado. Borrando datos locales...");
+    QCOMPARE(f.bar().last().text, AppLocalizations::of()->remoteWipeMessage());
     QCOMPARE(f.bar().last().kind, MessageBar::Warning);
     QCOMPARE(f.bar().last().durationMs, 3000);
     // The notice comes first; the data is still there while it shows.

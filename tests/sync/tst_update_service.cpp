@@ -256,15 +256,15 @@ void TestUpdateService::homeBannerOffersTheDownload_data()
 {
     QTest::addColumn<QByteArray>("manifest");
     QTest::addColumn<QString>("text");      // empty: no banner
-    QTest::addColumn<QString>("opens");     // what "ACTUALIZAR" hands to the browser
+    QTest::addColumn<QString>("opens");     // what the update button hands to the browser
     QTest::newRow("newer") << QByteArray(R"({"platforms":{"linux":{"version":"1.3.0","download_url":"https://example.org/d"}}})")
-                           << "¡Nueva versión 1.3.0 disponible! Se recomienda actualizar."
+                           << "New version 1.3.0 available! Updating is recommended."
                            << "https://example.org/d";
     QTest::newRow("newer, no address") << QByteArray(R"({"platforms":{"linux":{"version":"1.3.0"}}})")
-                                       << "¡Nueva versión 1.3.0 disponible! Se recomienda actualizar." << "";
+                                       << "New version 1.3.0 available! Updating is recommended." << "";
     QTest::newRow("newer, address not a web page")
         << QByteArray(R"({"platforms":{"linux":{"version":"1.3.0","download_url":"file:///usr/bin/xterm"}}})")
-        << "¡Nueva versión 1.3.0 disponible! Se recomienda actualizar." << "";
+        << "New version 1.3.0 available! Updating is recommended." << "";
     QTest::newRow("same") << QByteArray(R"({"platforms":{"linux":{"version":"1.2.0"}}})") << "" << "";
 }
 
@@ -293,11 +293,11 @@ void TestUpdateService::homeBannerOffersTheDownload()
     QVERIFY(QTest::qWaitFor([&] { return f.home->hasUpdate(); }, 10'000));
     QCOMPARE(f.home->updateText(), text);
 
-    f.home->openUpdate(); // "ACTUALIZAR": checked and handed to the URL handler at once
+    f.home->openUpdate(); // the update button: checked and handed to the URL handler at once
     QCOMPARE(m_urls.opened, opens.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opens)});
     QVERIFY(f.home->hasUpdate()); // the banner stays
 
-    f.home->dismissUpdate(); // "MÁS TARDE"
+    f.home->dismissUpdate(); // the later button
     QVERIFY(!f.home->hasUpdate());
     QVERIFY(f.home->updateText().isEmpty());
 }

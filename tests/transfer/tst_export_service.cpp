@@ -187,7 +187,7 @@ void TestExportService::savedFileIsOwnerOnly()
 
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].mode, FileDialogRequest::Mode::Save);
-    QCOMPARE(asked[0].title, QStringLiteral("Guardar exportación de contraseñas"));
+    QCOMPARE(asked[0].title, QStringLiteral("Save password export"));
     QCOMPARE(asked[0].suggestedName, QStringLiteral("quarnel_vault_export.csv"));
     QVERIFY(asked[0].nameFilter.contains(QLatin1String("*.csv")));
 }

@@ -304,7 +304,7 @@ void TestHomePage::nullRequiredFieldFailsTheLoadAndKeepsTheList()
     f.home->setSearchText("k");
     run(f.home->_loadInitialData());
     QCOMPARE(f.bar().last().kind, MessageBar::Error);
-    QVERIFY2(f.bar().last().text.startsWith("Error al cargar datos: Exception: "), qPrintable(f.bar().last().text));
+    QVERIFY2(f.bar().last().text.startsWith("Error loading data: Exception: "), qPrintable(f.bar().last().text));
     QVERIFY(f.bar().last().text.contains(column));
     QCOMPARE(f.home->totalCount(), 1);
     QCOMPARE(f.shownSites(), QStringList{"kept"});

@@ -262,10 +262,10 @@ void TestPasswordDetailsDialog::autoType_data()
     QTest::addColumn<QString>("helper"); // shell script body; empty: no helper at all
     QTest::addColumn<QString>("message"); // expected bar text, or empty for none
     QTest::newRow("missing helper")
-        << QString() << "Error de Auto-Type: Exception: No se pudo iniciar el programa ayudante de Auto-Type: ";
+        << QString() << "Auto-Type error: Exception: Could not start the Auto-Type helper program: ";
     QTest::newRow("helper fails")
         << "cat > /dev/null\nprintf '\\n  focus lost \\n' >&2\nexit 3"
-        << "Error de Auto-Type: Exception: Error de Auto-Type: focus lost";
+        << "Auto-Type error: Exception: Auto-Type error: focus lost";
     QTest::newRow("helper types") << "cat > \"$QUARNEL_TEST_TYPED\"\nexit 0" << QString();
 }
 
