@@ -210,9 +210,6 @@ void TestSyncLinkE2E::linkRestoreAndSyncBothWays()
     }
 
     // A again: B's entry arrives; then A unlinks and keeps its vault.
-    // Known fault, open: after B's sync, machine A lists B's entry but no
-    // longer its own. Skipped rather than hidden until it is found.
-    QSKIP("machine A loses its own entry when B's arrives through the linked server: open fault");
     QVERIFY(useMachine(a));
     {
         HomeFixture onA(vaultKey);
