@@ -6,6 +6,7 @@
 // entries; B wipes itself once the service revokes it.
 
 #include "access/access_test_support.h"
+#include "support/simulated_machine.h"
 #include "support/sync_server_process.h"
 #include "sync/sync_test_support.h"
 #include "vault/vault_test_support.h"
@@ -42,46 +43,6 @@ QString key(const char *name)
 AppLocalizations *texts()
 {
     return AppLocalizations::of();
-}
-
-// One machine: its own data directory and machine identifier.
-struct Machine
-{
-    QString dataHome;
-    QString machineIdPath;
-    QString deviceId;
-
-    static Machine make(const QTemporaryDir &dir, const QString &name)
-    {
-        Machine machine;
-        machine.dataHome = dir.filePath(name + QStringLiteral("-data"));
-        QDir().mkpath(machine.dataHome);
-        machine.machineIdPath = dir.filePath(name + QStringLiteral("-machine-id"));
-        QFile file(machine.machineIdPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(name.toLatin1().toHex() + "0000000000000000\n") <= 0)
-            qFatal("cannot write %s", qPrintable(machine.machineIdPath));
-        file.close();
-        machine.deviceId = await(DeviceInfoService(machine.machineIdPath).getDeviceIdentifier());
-        return machine;
-    }
-};
-
-// Moves the process onto another machine's files, once no run is between
-// reading and writing the current ones. The caller closes the machine's
-// screens first, so that no load still on its way starts another run.
-bool useMachine(const Machine &machine)
-{
-    if (!QTest::qWaitFor([] { return runningSynchronizations() == 0; }, 30'000))
-        return false;
-    await(db().closeDatabase());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(machine.dataHome));
-    SettingsStore::resetInstanceForTests();
-    return true;
-}
-
-bool waitSynchronized()
-{
-    return QTest::qWaitFor([] { return runningSynchronizations() == 0; }, 30'000);
 }
 
 // The live entries of the current machine, decrypted, one line each, in
@@ -215,8 +176,8 @@ private slots:
 
 void TestSyncE2E::twoMachinesConvergeAndARevokedOneWipesItself()
 {
-    const Machine a = Machine::make(m_dir, QStringLiteral("a"));
-    const Machine b = Machine::make(m_dir, QStringLiteral("b"));
+    const SimulatedMachine a = SimulatedMachine::make(m_dir, QStringLiteral("a"));
+    const SimulatedMachine b = SimulatedMachine::make(m_dir, QStringLiteral("b"));
     const VaultKey &vaultKey = m_vault.key;
 
     // Machine A: a vault with entries and a category, some edited.
@@ -380,7 +341,7 @@ void TestSyncE2E::restoreFailuresStoreNothing()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
-    const Machine c = Machine::make(m_dir, QStringLiteral("c-") + kind);
+    const SimulatedMachine c = SimulatedMachine::make(m_dir, QStringLiteral("c-") + kind);
     QVERIFY(useMachine(c));
     QString token = m_token;
     if (kind == "token")
@@ -435,14 +396,14 @@ void TestSyncE2E::restoreFinishesWhenItsScreenGoesAfterRegistration()
     const QString salt = QString::fromLatin1(m_vault.salt.toBase64());
     const QString hash = QString::fromLatin1(m_vault.digest.toBase64());
     // The account's vault, registered by its first machine.
-    const Machine first = Machine::make(m_dir, QStringLiteral("d1"));
+    const SimulatedMachine first = SimulatedMachine::make(m_dir, QStringLiteral("d1"));
     QCOMPARE(failureOf(ApiService(server.baseUrl())
                            .registerDevice(token, ApiService::registrationRecord(first.deviceId, salt, hash,
                                                                                  QStringLiteral("First"),
                                                                                  QStringLiteral("Linux")))),
              QString());
 
-    const Machine second = Machine::make(m_dir, QStringLiteral("d2"));
+    const SimulatedMachine second = SimulatedMachine::make(m_dir, QStringLiteral("d2"));
     QVERIFY(useMachine(second));
     Navigator nav;
     // The service has registered this machine; before its answer arrives,

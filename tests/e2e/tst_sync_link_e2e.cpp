@@ -7,6 +7,7 @@
 // the vault.
 
 #include "access/access_test_support.h"
+#include "support/simulated_machine.h"
 #include "support/sync_server_process.h"
 #include "sync/sync_test_support.h"
 #include "vault/vault_test_support.h"
@@ -40,44 +41,6 @@ namespace {
 AppLocalizations *texts()
 {
     return AppLocalizations::of();
-}
-
-// One machine: its own data directory and machine identifier.
-struct Machine
-{
-    QString dataHome;
-    QString machineIdPath;
-    QString deviceId;
-
-    static Machine make(const QTemporaryDir &dir, const QString &name)
-    {
-        Machine machine;
-        machine.dataHome = dir.filePath(name + QStringLiteral("-data"));
-        QDir().mkpath(machine.dataHome);
-        machine.machineIdPath = dir.filePath(name + QStringLiteral("-machine-id"));
-        QFile file(machine.machineIdPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(name.toLatin1().toHex() + "0000000000000000\n") <= 0)
-            qFatal("cannot write %s", qPrintable(machine.machineIdPath));
-        file.close();
-        machine.deviceId = await(DeviceInfoService(machine.machineIdPath).getDeviceIdentifier());
-        return machine;
-    }
-};
-
-bool waitSynchronized()
-{
-    return QTest::qWaitFor([] { return runningSynchronizations() == 0; }, 30'000);
-}
-
-// Moves the process onto another machine's files once no run is busy.
-bool useMachine(const Machine &machine)
-{
-    if (!waitSynchronized())
-        return false;
-    await(db().closeDatabase());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(machine.dataHome));
-    SettingsStore::resetInstanceForTests();
-    return true;
 }
 
 QStringList sitesOf(const MyHomePage *home)
@@ -141,8 +104,8 @@ private slots:
 
 void TestSyncLinkE2E::linkRestoreAndSyncBothWays()
 {
-    const Machine a = Machine::make(m_dir, QStringLiteral("a"));
-    const Machine b = Machine::make(m_dir, QStringLiteral("b"));
+    const SimulatedMachine a = SimulatedMachine::make(m_dir, QStringLiteral("a"));
+    const SimulatedMachine b = SimulatedMachine::make(m_dir, QStringLiteral("b"));
     const VaultKey &vaultKey = m_vault.key;
     const QString origin = m_server.baseUrl().toString();
     const QString pin = m_issued.link.mid(m_issued.link.indexOf(QStringLiteral("pin=")) + 4);
@@ -252,7 +215,7 @@ void TestSyncLinkE2E::wrongPinSendsNothing()
 {
     QFETCH(bool, systemTrusts);
     QFETCH(bool, fromSettings);
-    const Machine machine = Machine::make(m_dir, QStringLiteral("m%1").arg(++m_machines));
+    const SimulatedMachine machine = SimulatedMachine::make(m_dir, QStringLiteral("m%1").arg(++m_machines));
     QVERIFY(useMachine(machine));
 
     SyncServerProcess trusted;
