@@ -129,6 +129,26 @@ bool HttpService::braked(const std::vector<std::string> &keys, const SignedReque
     return true;
 }
 
+std::optional<SignedRequest> HttpService::admitSigned(const HttpRequest &req, AccountStore &accounts, Micros now,
+                                                      std::vector<std::string> *keys, HttpResponse &res)
+{
+    const Micros windowUs = Micros(m_options.timestampWindowSeconds) * 1000000;
+    AuthFailure failure;
+    qint64 presented = 0;
+    auto request = verifySignedRequest(req, m_key, accounts, now, windowUs, &failure, &presented);
+    *keys = {AuthThrottle::addressKey(req.client)};
+    if (presented)
+        keys->push_back(AuthThrottle::accountKey(presented));
+    if (braked(*keys, request ? &*request : nullptr, accounts, res))
+        return std::nullopt;
+    if (!request) {
+        refuseIdentity(*keys, res);
+        return std::nullopt;
+    }
+    res.accountId = request->account.id;
+    return request;
+}
+
 void HttpService::refuseIdentity(const std::vector<std::string> &keys, HttpResponse &res)
 {
     m_throttle.failed(keys);
@@ -145,17 +165,10 @@ void HttpService::registerDevice(const HttpRequest &req, HttpResponse &res)
 {
     const Micros windowUs = Micros(m_options.timestampWindowSeconds) * 1000000;
     AccountStore accounts(m_db);
-    AuthFailure failure;
-    qint64 presented = 0;
-    const auto request = verifySignedRequest(req, m_key, accounts, nowMicros(), windowUs, &failure, &presented);
-    std::vector<std::string> keys{AuthThrottle::addressKey(req.client)};
-    if (presented)
-        keys.push_back(AuthThrottle::accountKey(presented));
-    if (braked(keys, request ? &*request : nullptr, accounts, res))
-        return;
+    std::vector<std::string> keys;
+    const auto request = admitSigned(req, accounts, nowMicros(), &keys, res);
     if (!request)
-        return refuseIdentity(keys, res);
-    res.accountId = request->account.id;
+        return;
     std::string reason;
     const auto record = parseRegistration(req.body, &reason);
     if (!record)
@@ -210,18 +223,11 @@ void HttpService::sync(const HttpRequest &req, HttpResponse &res)
 {
     const Micros windowUs = Micros(m_options.timestampWindowSeconds) * 1000000;
     AccountStore accounts(m_db);
-    AuthFailure failure;
-    qint64 presented = 0;
+    std::vector<std::string> keys;
     const Micros now = nowMicros();
-    const auto request = verifySignedRequest(req, m_key, accounts, now, windowUs, &failure, &presented);
-    std::vector<std::string> keys{AuthThrottle::addressKey(req.client)};
-    if (presented)
-        keys.push_back(AuthThrottle::accountKey(presented));
-    if (braked(keys, request ? &*request : nullptr, accounts, res))
-        return;
+    const auto request = admitSigned(req, accounts, now, &keys, res);
     if (!request)
-        return refuseIdentity(keys, res);
-    res.accountId = request->account.id;
+        return;
     std::string reason;
     const auto payload = parseSyncRequest(req.body, &reason);
     if (!payload)

@@ -3,6 +3,8 @@
 #include "http/access_log.h"
 #include "http/auth_throttle.h"
 #include "http/http_message.h"
+#include "http/request_auth.h"
+#include "sync/timestamp_text.h"
 
 #include <QString>
 
@@ -68,6 +70,11 @@ private:
     // active device always passes.
     bool braked(const std::vector<std::string> &keys, const SignedRequest *request, AccountStore &accounts,
                 HttpResponse &res);
+    // A signed request verified and past the brake, with the brake's keys
+    // (address, and the account it named) for what follows; nothing when
+    // it was already answered (429 or 401).
+    std::optional<SignedRequest> admitSigned(const HttpRequest &req, AccountStore &accounts, Micros now,
+                                             std::vector<std::string> *keys, HttpResponse &res);
     void refuseIdentity(const std::vector<std::string> &keys, HttpResponse &res);
     void rejectBody(HttpResponse &res, const std::string &reason);
     void logLine(const std::string &text);
