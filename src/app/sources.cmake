@@ -1,6 +1,7 @@
 list(APPEND QUARNEL_SOURCES
   app/screen.h app/screen.cpp
   app/dialog.h app/dialog.cpp
+  app/category_name_dialog.h app/category_name_dialog.cpp
   app/message_bar.h app/message_bar.cpp
   app/navigator.h app/navigator.cpp
   app/activity_hook.h app/activity_hook.cpp

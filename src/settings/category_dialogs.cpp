@@ -7,52 +7,14 @@
 #include <QPointer>
 
 RenameCategoryDialog::RenameCategoryDialog(QString currentName, SaveAction save, QObject *parent)
-    : Dialog(parent)
+    : CategoryNameDialog(currentName, std::move(save), QStringLiteral("Error al renombrar la categoría: "), parent)
     , m_currentName(std::move(currentName))
-    , m_saveAction(std::move(save))
-    , m_name(m_currentName)
 {
 }
 
-void RenameCategoryDialog::setName(const QString &name)
+bool RenameCategoryDialog::accepts(const QString &trimmedName) const
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    emit nameChanged();
-}
-
-void RenameCategoryDialog::setSaving(bool saving)
-{
-    if (saving == m_saving)
-        return;
-    m_saving = saving;
-    emit savingChanged();
-}
-
-QCoro::Task<> RenameCategoryDialog::_save()
-{
-    if (m_saving || !isShown())
-        co_return;
-    const QString name = m_name.trimmed();
-    if (name.isEmpty() || name == m_currentName)
-        co_return;
-    QPointer<RenameCategoryDialog> self(this);
-    setSaving(true);
-    QString failure;
-    try {
-        auto saving = m_saveAction(name);
-        co_await saving;
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!failure.isEmpty())
-        writeDiagnosticLine(QStringLiteral("Error al renombrar la categoría: ") + failure);
-    if (!stillShown(self))
-        co_return;
-    setSaving(false);
-    if (failure.isEmpty())
-        done(true);
+    return CategoryNameDialog::accepts(trimmedName) && trimmedName != m_currentName;
 }
 
 DeleteCategoryDialog::DeleteCategoryDialog(QString name, DeleteAction remove, QObject *parent)
