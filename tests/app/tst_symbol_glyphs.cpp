@@ -150,9 +150,12 @@ QList<std::pair<QString, QString>> japaneseTexts()
         const int number = 3;
         const QString value = QStringLiteral("x");
         QGenericArgument arguments[2];
-        for (int p = 0; p < method.parameterCount(); ++p)
-            arguments[p] = method.parameterMetaType(p) == QMetaType::fromType<int>() ? Q_ARG(int, number)
-                                                                                   : Q_ARG(QString, value);
+        for (int p = 0; p < method.parameterCount(); ++p) {
+            if (method.parameterMetaType(p) == QMetaType::fromType<int>())
+                arguments[p] = Q_ARG(int, number);
+            else
+                arguments[p] = Q_ARG(QString, value);
+        }
         QString text;
         if (method.invoke(japanese.get(), Qt::DirectConnection, Q_RETURN_ARG(QString, text), arguments[0], arguments[1]))
             texts.append({QString::fromLatin1(method.name()), text});

@@ -300,8 +300,8 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage_data()
         {QStringLiteral("Error de sincronización: 🔒 No se pudo verificar tu identidad. Asegúrate de que tus "
                         "credenciales son correctas e inténtalo de nuevo.")});
     // A value that does not decrypt shows the fixed text in its place.
-    row("en", "entry that does not decrypt", {QStringLiteral("Bank"), QStringLiteral("Error: could not decrypt")});
-    row("es", "entry that does not decrypt", {QStringLiteral("Bank"), QStringLiteral("Error: no se pudo descifrar")});
+    row("en", "entry that does not decrypt", {QStringLiteral("Error: could not decrypt")});
+    row("es", "entry that does not decrypt", {QStringLiteral("Error: no se pudo descifrar")});
     // %id: the entry's number.
     row("en", "entry with a NULL field",
         {QStringLiteral("Error loading data: Exception: field 'notes' of entry %id is NULL")});
@@ -356,7 +356,7 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage()
                                                  QStringLiteral("n"), {}, {}});
         RawDatabase raw;
         if (scene == QLatin1String("entry that does not decrypt"))
-            raw.exec("UPDATE passwords SET username = 'not:encrypted:text' WHERE id = ?", {id});
+            raw.exec("UPDATE passwords SET site = 'not:encrypted:text' WHERE id = ?", {id});
         else
             raw.exec("UPDATE passwords SET notes = NULL WHERE id = ?", {id});
         for (QString &text : expected)
