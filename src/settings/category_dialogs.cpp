@@ -44,7 +44,7 @@ QCoro::Task<> RenameCategoryDialog::_save()
         auto saving = m_saveAction(name);
         co_await saving;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty())
         writeDiagnosticLine(QStringLiteral("Error al renombrar la categoría: ") + failure);
@@ -79,7 +79,7 @@ QCoro::Task<> DeleteCategoryDialog::_confirm()
         auto deleting = m_deleteAction();
         co_await deleting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty())
         writeDiagnosticLine(QStringLiteral("Error al eliminar la categoría: ") + failure);

@@ -587,7 +587,7 @@ QCoro::Task<> MyHomePage::_deletePassword(qint64 id)
         auto deleting = DatabaseHelper::instance().deletePassword(id);
         co_await deleting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         writeDiagnosticLine(QStringLiteral("Error al eliminar la contraseña: ") + failure);

@@ -42,7 +42,7 @@ QCoro::Task<> NewCategoryDialog::_save()
         auto saving = m_saveAction(name);
         co_await saving;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         writeDiagnosticLine(QStringLiteral("Error al añadir la categoría: ") + failure);
