@@ -26,7 +26,9 @@ QByteArray decodeStored(const QString &text, const char *key)
     // toLatin1 turns anything outside Latin-1 into "?", which the decoder
     // rejects as well.
     if (!decoded)
-        throw AppError(QStringLiteral("The stored %1 is not valid Base64.").arg(QLatin1String(key)));
+        throw AppError(KnownFailure::StoredValueNotBase64,
+                       QStringLiteral("The stored %1 is not valid Base64.").arg(QLatin1String(key)),
+                       {QLatin1String(key)});
     return *decoded;
 }
 
@@ -166,7 +168,7 @@ QCoro::Task<> LoginScreen::_login(std::optional<QString> configNotFoundMsg,
         const std::optional<QString> storedHash =
             settings->getString(QString::fromLatin1(SettingsKeys::masterHash));
         if (!storedSalt || !storedHash)
-            throw AppError(configNotFoundMsg.value_or(QStringLiteral("Configuration data not found.")));
+            throw AppError(configNotFoundMsg.value_or(AppLocalizations::of()->configurationDataNotFound()));
         const QByteArray salt = decodeStored(*storedSalt, SettingsKeys::masterSalt);
         const QByteArray expectedDigest = decodeStored(*storedHash, SettingsKeys::masterHash);
 
@@ -195,5 +197,5 @@ QCoro::Task<> LoginScreen::_login(std::optional<QString> configNotFoundMsg,
     if (loginFailedMsg)
         messageBar()->show(QString(*loginFailedMsg).replace(QStringLiteral("{error}"), *failure));
     else
-        messageBar()->show(QStringLiteral("Login failed: ") + *failure);
+        messageBar()->show(AppLocalizations::of()->loginFailedPlain(*failure));
 }

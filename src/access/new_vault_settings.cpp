@@ -9,7 +9,7 @@ namespace {
 void requireWritten(bool written)
 {
     if (!written)
-        throw AppError(QStringLiteral("The settings could not be saved."));
+        throw AppError(KnownFailure::SettingsNotSaved, QStringLiteral("The settings could not be saved."));
 }
 
 } // namespace

@@ -129,7 +129,7 @@ QCoro::Task<> RestoreScreen::_restoreAndSync()
             text = AppLocalizations::of()->restoreDeviceUnlinked();
         // C++ exceptions carry no stack trace; the step that failed stands
         // in for it.
-        writeDiagnosticLine(QStringLiteral("ERROR CAPTURADO: ") + text);
+        writeDiagnosticLine(QStringLiteral("ERROR CAPTURADO: ") + syncDiagnosticText(failure));
         writeDiagnosticLine(QStringLiteral("STACKTRACE: RestoreScreen::_restoreAndSync, paso: ") + step);
         messageBar()->show(AppLocalizations::of()->restoreError(text), MessageBar::Error);
         setRestoring(false);
@@ -170,7 +170,7 @@ QCoro::Task<VaultKey> RestoreScreen::restoreSettings(QString token, QString pass
     *step = QStringLiteral("derivación de la clave");
     const auto decodedSalt = QByteArray::fromBase64Encoding(salt->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decodedSalt)
-        throw AppError(QStringLiteral("The vault's salt from the service is not Base64."));
+        throw AppError(KnownFailure::ServiceSaltNotBase64, QStringLiteral("The vault's salt from the service is not Base64."));
     auto deriving = crypto.deriveKeyFromPassword(password, *decodedSalt);
     const VaultKey key = co_await deriving;
     if (!stillShown(self))

@@ -44,7 +44,7 @@ QCoro::Task<> CategoryNameDialog::_save()
         auto saving = m_saveAction(name);
         co_await saving;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty())
         writeDiagnosticLine(m_failurePrefix + failure);

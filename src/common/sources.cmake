@@ -1,5 +1,5 @@
 list(APPEND QUARNEL_SOURCES
-  common/app_error.h
+  common/app_error.h common/app_error.cpp
   common/diagnostics.h common/diagnostics.cpp
   common/error_text.h common/error_text.cpp
 )

@@ -6,6 +6,7 @@
 #include "crypto/field_cipher.h"
 #include "crypto/secure_random.h"
 #include "crypto/stack_wipe.h"
+#include "l10n/app_localizations.h"
 
 #include <QFuture>
 #include <QThreadPool>
@@ -119,20 +120,20 @@ QByteArray CryptoService::argon2idNow(const QByteArray &password, const QByteArr
 QByteArray CryptoService::hashKeyNow(const VaultKey &key)
 {
     if (!key.isValid())
-        throw AppError(QStringLiteral("Invalid key length"));
+        throw AppError(KnownFailure::InvalidKeyLength, QStringLiteral("Invalid key length"));
     QByteArray digest(32, Qt::Uninitialized);
     unsigned int length = 0;
     if (EVP_Digest(key.data(), size_t(key.size()), reinterpret_cast<unsigned char *>(digest.data()),
                    &length, EVP_sha256(), nullptr) != 1
         || length != 32)
-        throw AppError(QStringLiteral("Error de OpenSSL al calcular SHA-256"));
+        throw AppError(KnownFailure::DigestFailed, QStringLiteral("Error de OpenSSL al calcular SHA-256"));
     return digest;
 }
 
 QString CryptoService::encryptNow(const QString &plainText, const VaultKey &key)
 {
     if (!key.isValid())
-        throw AppError(QStringLiteral("Invalid key length"));
+        throw AppError(KnownFailure::InvalidKeyLength, QStringLiteral("Invalid key length"));
     if (plainText.isEmpty())
         return QString();
     unsigned char nonce[FieldCipher::NonceSize];
@@ -140,6 +141,11 @@ QString CryptoService::encryptNow(const QString &plainText, const VaultKey &key)
     QByteArray plainBytes = plainText.toUtf8();
     WipeOnExit wipePlain(plainBytes);
     return FieldCipher::seal(plainBytes, key, nonce);
+}
+
+QString CryptoService::decryptFailureText()
+{
+    return AppLocalizations::decryptFailedTextForAnyThread();
 }
 
 QString CryptoService::decryptNow(const QString &encryptedText, const VaultKey &key)
@@ -151,14 +157,14 @@ QString CryptoService::decryptNow(const QString &encryptedText, const VaultKey &
         const FieldCipher::Failure failure = FieldCipher::open(encryptedText, key, plain);
         if (failure != FieldCipher::Failure::None) {
             reportDecryptFailure(FieldCipher::describe(failure));
-            return decryptFailureText;
+            return decryptFailureText();
         }
         QString text;
         const bool wellFormed = FieldCipher::decodeUtf8(plain.constData(), plain.size(), text);
         OPENSSL_cleanse(plain.data(), size_t(plain.size()));
         if (!wellFormed) {
             reportDecryptFailure(FieldCipher::describe(FieldCipher::Failure::Utf8));
-            return decryptFailureText;
+            return decryptFailureText();
         }
         return text;
     } catch (const std::exception &e) {
@@ -167,7 +173,7 @@ QString CryptoService::decryptNow(const QString &encryptedText, const VaultKey &
     } catch (...) {
         reportDecryptFailure(QStringLiteral("Exception: error desconocido"));
     }
-    return decryptFailureText;
+    return decryptFailureText();
 }
 
 bool CryptoService::openNow(QStringView encryptedText, const VaultKey &key, FieldCipher::PlainBuffer &plain)

@@ -16,7 +16,9 @@
 class CryptoService
 {
 public:
-    static inline const QString decryptFailureText = QStringLiteral("Error: no se pudo descifrar");
+    // What a value that cannot be decrypted reads as: a fixed text in the
+    // language the screens speak (any thread).
+    static QString decryptFailureText();
 
     // 16 bytes from the CSPRNG.
     static QByteArray generateSalt();

@@ -131,7 +131,7 @@ EVP_CIPHER_CTX *prepare(ThreadCipher &tc, const VaultKey &key, const unsigned ch
 
 [[noreturn]] void libraryFailure()
 {
-    throw AppError(QStringLiteral("Error de OpenSSL al cifrar"));
+    throw AppError(KnownFailure::EncryptFailed, QStringLiteral("Error de OpenSSL al cifrar"));
 }
 
 } // namespace
@@ -162,9 +162,9 @@ QString describe(Failure failure)
 QString seal(QByteArrayView plain, const VaultKey &key, const unsigned char *nonce)
 {
     if (!key.isValid())
-        throw AppError(QStringLiteral("Invalid key length"));
+        throw AppError(KnownFailure::InvalidKeyLength, QStringLiteral("Invalid key length"));
     if (plain.size() > INT_MAX - 16)
-        throw AppError(QStringLiteral("Texto demasiado largo para cifrar"));
+        throw AppError(KnownFailure::TextTooLong, QStringLiteral("Texto demasiado largo para cifrar"));
 
     const int length = int(plain.size());
     PlainBuffer ciphertext(length);

@@ -14,7 +14,8 @@ void fill(unsigned char *out, std::size_t length)
     if (length == 0)
         return;
     if (length > std::size_t(INT_MAX) || RAND_bytes(out, int(length)) != 1)
-        throw AppError(QStringLiteral("El generador de números aleatorios seguro no está disponible"));
+        throw AppError(KnownFailure::RandomUnavailable,
+                       QStringLiteral("El generador de números aleatorios seguro no está disponible"));
 }
 
 IndexSource::~IndexSource()

@@ -33,7 +33,7 @@ VaultKey VaultKey::fromBytes(const QByteArray &bytes)
 VaultKey VaultKey::fromRaw(const unsigned char *bytes, int length)
 {
     if (bytes == nullptr || length != Size)
-        throw AppError(QStringLiteral("Invalid key length"));
+        throw AppError(KnownFailure::InvalidKeyLength, QStringLiteral("Invalid key length"));
     auto buffer = std::make_shared<Buffer>();
     std::memcpy(buffer->bytes, bytes, Size);
     VaultKey key;

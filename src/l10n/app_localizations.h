@@ -172,6 +172,31 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString syncMissingTokenMessage READ syncMissingTokenMessage NOTIFY languageChanged)
     Q_PROPERTY(QString updateLaterButton READ updateLaterButton NOTIFY languageChanged)
     Q_PROPERTY(QString updateNowButton READ updateNowButton NOTIFY languageChanged)
+    // rare failure texts
+    Q_PROPERTY(QString decryptFailedText READ decryptFailedText NOTIFY languageChanged)
+    Q_PROPERTY(QString failureEntryMissingCredentials READ failureEntryMissingCredentials NOTIFY languageChanged)
+    Q_PROPERTY(QString failureScreenClosed READ failureScreenClosed NOTIFY languageChanged)
+    Q_PROPERTY(QString failureRandomUnavailable READ failureRandomUnavailable NOTIFY languageChanged)
+    Q_PROPERTY(QString failureDigestFailed READ failureDigestFailed NOTIFY languageChanged)
+    Q_PROPERTY(QString failureEncryptFailed READ failureEncryptFailed NOTIFY languageChanged)
+    Q_PROPERTY(QString failureTextTooLong READ failureTextTooLong NOTIFY languageChanged)
+    Q_PROPERTY(QString failureInvalidKeyLength READ failureInvalidKeyLength NOTIFY languageChanged)
+    Q_PROPERTY(QString failureSettingsNotSaved READ failureSettingsNotSaved NOTIFY languageChanged)
+    Q_PROPERTY(QString failureSyncLinkNotSaved READ failureSyncLinkNotSaved NOTIFY languageChanged)
+    Q_PROPERTY(QString failureApiTokenNotSaved READ failureApiTokenNotSaved NOTIFY languageChanged)
+    Q_PROPERTY(QString failureSyncMarkNotSaved READ failureSyncMarkNotSaved NOTIFY languageChanged)
+    Q_PROPERTY(QString failureServiceSaltNotBase64 READ failureServiceSaltNotBase64 NOTIFY languageChanged)
+    Q_PROPERTY(QString failureDatabaseNotOpen READ failureDatabaseNotOpen NOTIFY languageChanged)
+    Q_PROPERTY(QString failureCategoryWithoutName READ failureCategoryWithoutName NOTIFY languageChanged)
+    Q_PROPERTY(QString failureUnknown READ failureUnknown NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorRequestNotProcessed READ apiErrorRequestNotProcessed NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorIdentityNotVerified READ apiErrorIdentityNotVerified NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorNoPermission READ apiErrorNoPermission NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorDataConflict READ apiErrorDataConflict NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorDeviceNotAdded READ apiErrorDeviceNotAdded NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorServerProblem READ apiErrorServerProblem NOTIFY languageChanged)
+    Q_PROPERTY(QString apiErrorUnexpected READ apiErrorUnexpected NOTIFY languageChanged)
+    Q_PROPERTY(QString configurationDataNotFound READ configurationDataNotFound NOTIFY languageChanged)
 
 public:
     ~AppLocalizations() override;
@@ -191,6 +216,10 @@ public:
     // Picks the language the application shows ("en" or "es") from the
     // system's preferred locales, best first ("es-MX", "es_MX", "de-DE"...).
     static QString resolveLanguage(const QStringList &preferredLocales);
+
+    // decryptFailedText() of the current language, for any thread: values
+    // are decrypted on the thread pool and read as this text when they fail.
+    static QString decryptFailedTextForAnyThread();
 
     virtual QString addButtonTooltip() const = 0;
     virtual QString addPasswordDialogTitle() const = 0;
@@ -343,6 +372,31 @@ public:
     virtual QString syncMissingTokenMessage() const = 0;
     virtual QString updateLaterButton() const = 0;
     virtual QString updateNowButton() const = 0;
+    // rare failure texts
+    virtual QString decryptFailedText() const = 0;
+    virtual QString failureEntryMissingCredentials() const = 0;
+    virtual QString failureScreenClosed() const = 0;
+    virtual QString failureRandomUnavailable() const = 0;
+    virtual QString failureDigestFailed() const = 0;
+    virtual QString failureEncryptFailed() const = 0;
+    virtual QString failureTextTooLong() const = 0;
+    virtual QString failureInvalidKeyLength() const = 0;
+    virtual QString failureSettingsNotSaved() const = 0;
+    virtual QString failureSyncLinkNotSaved() const = 0;
+    virtual QString failureApiTokenNotSaved() const = 0;
+    virtual QString failureSyncMarkNotSaved() const = 0;
+    virtual QString failureServiceSaltNotBase64() const = 0;
+    virtual QString failureDatabaseNotOpen() const = 0;
+    virtual QString failureCategoryWithoutName() const = 0;
+    virtual QString failureUnknown() const = 0;
+    virtual QString apiErrorRequestNotProcessed() const = 0;
+    virtual QString apiErrorIdentityNotVerified() const = 0;
+    virtual QString apiErrorNoPermission() const = 0;
+    virtual QString apiErrorDataConflict() const = 0;
+    virtual QString apiErrorDeviceNotAdded() const = 0;
+    virtual QString apiErrorServerProblem() const = 0;
+    virtual QString apiErrorUnexpected() const = 0;
+    virtual QString configurationDataNotFound() const = 0;
 
     Q_INVOKABLE virtual QString closeVaultErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString cloudConnectErrorMessage(const QString &error) const = 0;
@@ -376,6 +430,11 @@ public:
     Q_INVOKABLE virtual QString settingsVersionText(const QString &version, const QString &buildNumber) const = 0;
     Q_INVOKABLE virtual QString syncErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString updateAvailableMessage(const QString &version) const = 0;
+    // rare failure texts
+    Q_INVOKABLE virtual QString failureNullField(const QString &field, const QString &entryId) const = 0;
+    Q_INVOKABLE virtual QString failureStoredValueNotBase64(const QString &key) const = 0;
+    Q_INVOKABLE virtual QString failureSettingsNotCleared(const QString &path) const = 0;
+    Q_INVOKABLE virtual QString loginFailedPlain(const QString &error) const = 0;
 signals:
     // The catalogue now speaks another language: every text may differ.
     void languageChanged();

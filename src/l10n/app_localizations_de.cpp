@@ -960,3 +960,145 @@ QString AppLocalizationsDe::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("Neue Version ") + version + QStringLiteral(" verfügbar! Eine Aktualisierung wird empfohlen.");
 }
+
+// rare failure texts
+
+QString AppLocalizationsDe::decryptFailedText() const
+{
+    return QStringLiteral("Fehler: Entschlüsselung fehlgeschlagen");
+}
+
+QString AppLocalizationsDe::failureEntryMissingCredentials() const
+{
+    return QStringLiteral("Benutzername oder Passwort des Eintrags fehlen");
+}
+
+QString AppLocalizationsDe::failureScreenClosed() const
+{
+    return QStringLiteral("die Ansicht ist nicht mehr geöffnet");
+}
+
+QString AppLocalizationsDe::failureRandomUnavailable() const
+{
+    return QStringLiteral("Der sichere Zufallszahlengenerator ist nicht verfügbar");
+}
+
+QString AppLocalizationsDe::failureDigestFailed() const
+{
+    return QStringLiteral("OpenSSL-Fehler beim Berechnen von SHA-256");
+}
+
+QString AppLocalizationsDe::failureEncryptFailed() const
+{
+    return QStringLiteral("OpenSSL-Fehler beim Verschlüsseln");
+}
+
+QString AppLocalizationsDe::failureTextTooLong() const
+{
+    return QStringLiteral("Text zu lang zum Verschlüsseln");
+}
+
+QString AppLocalizationsDe::failureInvalidKeyLength() const
+{
+    return QStringLiteral("Ungültige Schlüssellänge");
+}
+
+QString AppLocalizationsDe::failureSettingsNotSaved() const
+{
+    return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.");
+}
+
+QString AppLocalizationsDe::failureSyncLinkNotSaved() const
+{
+    return QStringLiteral("Der Sync-Link konnte nicht gespeichert werden.");
+}
+
+QString AppLocalizationsDe::failureApiTokenNotSaved() const
+{
+    return QStringLiteral("Das API-Token konnte nicht gespeichert werden.");
+}
+
+QString AppLocalizationsDe::failureSyncMarkNotSaved() const
+{
+    return QStringLiteral("Die Synchronisierungsmarke konnte nicht gespeichert werden.");
+}
+
+QString AppLocalizationsDe::failureServiceSaltNotBase64() const
+{
+    return QStringLiteral("Das Salt des Tresors vom Dienst ist kein Base64.");
+}
+
+QString AppLocalizationsDe::failureDatabaseNotOpen() const
+{
+    return QStringLiteral("die Datenbank ist nicht geöffnet");
+}
+
+QString AppLocalizationsDe::failureCategoryWithoutName() const
+{
+    return QStringLiteral("eine Kategorie hat keinen Namen");
+}
+
+QString AppLocalizationsDe::failureUnknown() const
+{
+    return QStringLiteral("unbekannter Fehler");
+}
+
+QString AppLocalizationsDe::failureNullField(const QString &field, const QString &entryId) const
+{
+    return QStringLiteral("das Feld '") + field + QStringLiteral("' des Eintrags ") + entryId + QStringLiteral(" ist NULL");
+}
+
+QString AppLocalizationsDe::failureStoredValueNotBase64(const QString &key) const
+{
+    return QStringLiteral("Der gespeicherte Wert ") + key + QStringLiteral(" ist kein gültiges Base64.");
+}
+
+QString AppLocalizationsDe::failureSettingsNotCleared(const QString &path) const
+{
+    return QStringLiteral("Die Einstellungsdatei konnte nicht geleert werden: ") + path;
+}
+
+QString AppLocalizationsDe::apiErrorRequestNotProcessed() const
+{
+    return QStringLiteral("⚠️ Die Anfrage konnte nicht verarbeitet werden. Bitte versuchen Sie es später erneut.");
+}
+
+QString AppLocalizationsDe::apiErrorIdentityNotVerified() const
+{
+    return QStringLiteral("🔒 Ihre Identität konnte nicht überprüft werden. Bitte stellen Sie sicher, dass Ihre Zugangsdaten korrekt sind, und versuchen Sie es erneut.");
+}
+
+QString AppLocalizationsDe::apiErrorNoPermission() const
+{
+    return QStringLiteral("🚫 Sie haben keine Berechtigung, diese Aktion auszuführen.");
+}
+
+QString AppLocalizationsDe::apiErrorDataConflict() const
+{
+    return QStringLiteral("🔄 Es wurde ein Datenkonflikt erkannt. Bitte synchronisieren Sie erneut, um ihn zu beheben.");
+}
+
+QString AppLocalizationsDe::apiErrorDeviceNotAdded() const
+{
+    return QStringLiteral("🤔 Dieses Gerät kann nicht hinzugefügt werden. Es ist möglicherweise bereits mit einem Konto verknüpft.");
+}
+
+QString AppLocalizationsDe::apiErrorServerProblem() const
+{
+    return QStringLiteral("☁️ Bei der Verarbeitung Ihrer Anfrage ist bei uns ein Problem aufgetreten. Bitte versuchen Sie es in wenigen Augenblicken erneut.");
+}
+
+QString AppLocalizationsDe::apiErrorUnexpected() const
+{
+    return QStringLiteral("🌐 Ein unerwarteter Kommunikationsfehler ist aufgetreten. Bitte überprüfen Sie Ihre Verbindung und versuchen Sie es erneut.");
+}
+
+QString AppLocalizationsDe::configurationDataNotFound() const
+{
+    return QStringLiteral("Konfigurationsdaten nicht gefunden.");
+}
+
+QString AppLocalizationsDe::loginFailedPlain(const QString &error) const
+{
+    return QStringLiteral("Anmeldung fehlgeschlagen: ") + error;
+}

@@ -957,3 +957,145 @@ QString AppLocalizationsEn::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("New version ") + version + QStringLiteral(" available! Updating is recommended.");
 }
+
+// rare failure texts
+
+QString AppLocalizationsEn::decryptFailedText() const
+{
+    return QStringLiteral("Error: could not decrypt");
+}
+
+QString AppLocalizationsEn::failureEntryMissingCredentials() const
+{
+    return QStringLiteral("the entry's username or password is missing");
+}
+
+QString AppLocalizationsEn::failureScreenClosed() const
+{
+    return QStringLiteral("the screen is no longer open");
+}
+
+QString AppLocalizationsEn::failureRandomUnavailable() const
+{
+    return QStringLiteral("The secure random number generator is not available");
+}
+
+QString AppLocalizationsEn::failureDigestFailed() const
+{
+    return QStringLiteral("OpenSSL error while computing SHA-256");
+}
+
+QString AppLocalizationsEn::failureEncryptFailed() const
+{
+    return QStringLiteral("OpenSSL error while encrypting");
+}
+
+QString AppLocalizationsEn::failureTextTooLong() const
+{
+    return QStringLiteral("Text too long to encrypt");
+}
+
+QString AppLocalizationsEn::failureInvalidKeyLength() const
+{
+    return QStringLiteral("Invalid key length");
+}
+
+QString AppLocalizationsEn::failureSettingsNotSaved() const
+{
+    return QStringLiteral("The settings could not be saved.");
+}
+
+QString AppLocalizationsEn::failureSyncLinkNotSaved() const
+{
+    return QStringLiteral("The sync link could not be saved.");
+}
+
+QString AppLocalizationsEn::failureApiTokenNotSaved() const
+{
+    return QStringLiteral("The API token could not be saved.");
+}
+
+QString AppLocalizationsEn::failureSyncMarkNotSaved() const
+{
+    return QStringLiteral("The synchronization mark could not be saved.");
+}
+
+QString AppLocalizationsEn::failureServiceSaltNotBase64() const
+{
+    return QStringLiteral("The vault's salt from the service is not Base64.");
+}
+
+QString AppLocalizationsEn::failureDatabaseNotOpen() const
+{
+    return QStringLiteral("the database is not open");
+}
+
+QString AppLocalizationsEn::failureCategoryWithoutName() const
+{
+    return QStringLiteral("a category has no name");
+}
+
+QString AppLocalizationsEn::failureUnknown() const
+{
+    return QStringLiteral("unknown error");
+}
+
+QString AppLocalizationsEn::failureNullField(const QString &field, const QString &entryId) const
+{
+    return QStringLiteral("field '") + field + QStringLiteral("' of entry ") + entryId + QStringLiteral(" is NULL");
+}
+
+QString AppLocalizationsEn::failureStoredValueNotBase64(const QString &key) const
+{
+    return QStringLiteral("The stored ") + key + QStringLiteral(" is not valid Base64.");
+}
+
+QString AppLocalizationsEn::failureSettingsNotCleared(const QString &path) const
+{
+    return QStringLiteral("The settings file could not be cleared: ") + path;
+}
+
+QString AppLocalizationsEn::apiErrorRequestNotProcessed() const
+{
+    return QStringLiteral("⚠️ Could not process the request. Please try again later.");
+}
+
+QString AppLocalizationsEn::apiErrorIdentityNotVerified() const
+{
+    return QStringLiteral("🔒 Could not verify your identity. Please ensure your credentials are correct and try again.");
+}
+
+QString AppLocalizationsEn::apiErrorNoPermission() const
+{
+    return QStringLiteral("🚫 You do not have permissions to perform this action.");
+}
+
+QString AppLocalizationsEn::apiErrorDataConflict() const
+{
+    return QStringLiteral("🔄 A data conflict has been detected. Please try syncing again to resolve it.");
+}
+
+QString AppLocalizationsEn::apiErrorDeviceNotAdded() const
+{
+    return QStringLiteral("🤔 This device cannot be added. It may already be associated with an account.");
+}
+
+QString AppLocalizationsEn::apiErrorServerProblem() const
+{
+    return QStringLiteral("☁️ We encountered a problem on our end while processing your request. Please try again in a few moments.");
+}
+
+QString AppLocalizationsEn::apiErrorUnexpected() const
+{
+    return QStringLiteral("🌐 An unexpected communication error occurred. Please check your connection and try again.");
+}
+
+QString AppLocalizationsEn::configurationDataNotFound() const
+{
+    return QStringLiteral("Configuration data not found.");
+}
+
+QString AppLocalizationsEn::loginFailedPlain(const QString &error) const
+{
+    return QStringLiteral("Login failed: ") + error;
+}

@@ -958,3 +958,145 @@ QString AppLocalizationsEs::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("¡Nueva versión ") + version + QStringLiteral(" disponible! Se recomienda actualizar.");
 }
+
+// rare failure texts
+
+QString AppLocalizationsEs::decryptFailedText() const
+{
+    return QStringLiteral("Error: no se pudo descifrar");
+}
+
+QString AppLocalizationsEs::failureEntryMissingCredentials() const
+{
+    return QStringLiteral("faltan el usuario o la contraseña de la entrada");
+}
+
+QString AppLocalizationsEs::failureScreenClosed() const
+{
+    return QStringLiteral("la pantalla ya no está abierta");
+}
+
+QString AppLocalizationsEs::failureRandomUnavailable() const
+{
+    return QStringLiteral("El generador de números aleatorios seguro no está disponible");
+}
+
+QString AppLocalizationsEs::failureDigestFailed() const
+{
+    return QStringLiteral("Error de OpenSSL al calcular SHA-256");
+}
+
+QString AppLocalizationsEs::failureEncryptFailed() const
+{
+    return QStringLiteral("Error de OpenSSL al cifrar");
+}
+
+QString AppLocalizationsEs::failureTextTooLong() const
+{
+    return QStringLiteral("Texto demasiado largo para cifrar");
+}
+
+QString AppLocalizationsEs::failureInvalidKeyLength() const
+{
+    return QStringLiteral("Longitud de clave no válida");
+}
+
+QString AppLocalizationsEs::failureSettingsNotSaved() const
+{
+    return QStringLiteral("No se pudieron guardar los ajustes.");
+}
+
+QString AppLocalizationsEs::failureSyncLinkNotSaved() const
+{
+    return QStringLiteral("No se pudo guardar el enlace de sincronización.");
+}
+
+QString AppLocalizationsEs::failureApiTokenNotSaved() const
+{
+    return QStringLiteral("No se pudo guardar el token de API.");
+}
+
+QString AppLocalizationsEs::failureSyncMarkNotSaved() const
+{
+    return QStringLiteral("No se pudo guardar la marca de sincronización.");
+}
+
+QString AppLocalizationsEs::failureServiceSaltNotBase64() const
+{
+    return QStringLiteral("La sal de la bóveda recibida del servicio no está en Base64.");
+}
+
+QString AppLocalizationsEs::failureDatabaseNotOpen() const
+{
+    return QStringLiteral("la base de datos no está abierta");
+}
+
+QString AppLocalizationsEs::failureCategoryWithoutName() const
+{
+    return QStringLiteral("una categoría no tiene nombre");
+}
+
+QString AppLocalizationsEs::failureUnknown() const
+{
+    return QStringLiteral("error desconocido");
+}
+
+QString AppLocalizationsEs::failureNullField(const QString &field, const QString &entryId) const
+{
+    return QStringLiteral("el campo '") + field + QStringLiteral("' de la entrada ") + entryId + QStringLiteral(" es NULL");
+}
+
+QString AppLocalizationsEs::failureStoredValueNotBase64(const QString &key) const
+{
+    return QStringLiteral("El valor guardado ") + key + QStringLiteral(" no es Base64 válido.");
+}
+
+QString AppLocalizationsEs::failureSettingsNotCleared(const QString &path) const
+{
+    return QStringLiteral("No se pudo vaciar el archivo de ajustes: ") + path;
+}
+
+QString AppLocalizationsEs::apiErrorRequestNotProcessed() const
+{
+    return QStringLiteral("⚠️ No se pudo procesar la solicitud. Por favor, inténtalo de nuevo más tarde.");
+}
+
+QString AppLocalizationsEs::apiErrorIdentityNotVerified() const
+{
+    return QStringLiteral("🔒 No se pudo verificar tu identidad. Asegúrate de que tus credenciales son correctas e inténtalo de nuevo.");
+}
+
+QString AppLocalizationsEs::apiErrorNoPermission() const
+{
+    return QStringLiteral("🚫 No tienes permisos para realizar esta acción.");
+}
+
+QString AppLocalizationsEs::apiErrorDataConflict() const
+{
+    return QStringLiteral("🔄 Se ha detectado un conflicto de datos. Por favor, vuelve a sincronizar para resolverlo.");
+}
+
+QString AppLocalizationsEs::apiErrorDeviceNotAdded() const
+{
+    return QStringLiteral("🤔 Este dispositivo no se puede añadir. Puede que ya esté asociado a una cuenta.");
+}
+
+QString AppLocalizationsEs::apiErrorServerProblem() const
+{
+    return QStringLiteral("☁️ Hemos tenido un problema al procesar tu solicitud. Por favor, inténtalo de nuevo en unos momentos.");
+}
+
+QString AppLocalizationsEs::apiErrorUnexpected() const
+{
+    return QStringLiteral("🌐 Ocurrió un error de comunicación inesperado. Por favor, comprueba tu conexión e inténtalo de nuevo.");
+}
+
+QString AppLocalizationsEs::configurationDataNotFound() const
+{
+    return QStringLiteral("Datos de configuración no encontrados.");
+}
+
+QString AppLocalizationsEs::loginFailedPlain(const QString &error) const
+{
+    return QStringLiteral("Fallo al iniciar sesión: ") + error;
+}

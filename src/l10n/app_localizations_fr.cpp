@@ -960,3 +960,145 @@ QString AppLocalizationsFr::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("Nouvelle version ") + version + QStringLiteral(" disponible ! Une mise à jour est recommandée.");
 }
+
+// rare failure texts
+
+QString AppLocalizationsFr::decryptFailedText() const
+{
+    return QStringLiteral("Erreur : impossible de déchiffrer");
+}
+
+QString AppLocalizationsFr::failureEntryMissingCredentials() const
+{
+    return QStringLiteral("le nom d'utilisateur ou le mot de passe de l'entrée manque");
+}
+
+QString AppLocalizationsFr::failureScreenClosed() const
+{
+    return QStringLiteral("l'écran n'est plus ouvert");
+}
+
+QString AppLocalizationsFr::failureRandomUnavailable() const
+{
+    return QStringLiteral("Le générateur de nombres aléatoires sécurisé n'est pas disponible");
+}
+
+QString AppLocalizationsFr::failureDigestFailed() const
+{
+    return QStringLiteral("Erreur OpenSSL lors du calcul de SHA-256");
+}
+
+QString AppLocalizationsFr::failureEncryptFailed() const
+{
+    return QStringLiteral("Erreur OpenSSL lors du chiffrement");
+}
+
+QString AppLocalizationsFr::failureTextTooLong() const
+{
+    return QStringLiteral("Texte trop long pour être chiffré");
+}
+
+QString AppLocalizationsFr::failureInvalidKeyLength() const
+{
+    return QStringLiteral("Longueur de clé non valide");
+}
+
+QString AppLocalizationsFr::failureSettingsNotSaved() const
+{
+    return QStringLiteral("Les paramètres n'ont pas pu être enregistrés.");
+}
+
+QString AppLocalizationsFr::failureSyncLinkNotSaved() const
+{
+    return QStringLiteral("Le lien de synchronisation n'a pas pu être enregistré.");
+}
+
+QString AppLocalizationsFr::failureApiTokenNotSaved() const
+{
+    return QStringLiteral("Le jeton d'API n'a pas pu être enregistré.");
+}
+
+QString AppLocalizationsFr::failureSyncMarkNotSaved() const
+{
+    return QStringLiteral("La marque de synchronisation n'a pas pu être enregistrée.");
+}
+
+QString AppLocalizationsFr::failureServiceSaltNotBase64() const
+{
+    return QStringLiteral("Le sel du coffre-fort reçu du service n'est pas en Base64.");
+}
+
+QString AppLocalizationsFr::failureDatabaseNotOpen() const
+{
+    return QStringLiteral("la base de données n'est pas ouverte");
+}
+
+QString AppLocalizationsFr::failureCategoryWithoutName() const
+{
+    return QStringLiteral("une catégorie n'a pas de nom");
+}
+
+QString AppLocalizationsFr::failureUnknown() const
+{
+    return QStringLiteral("erreur inconnue");
+}
+
+QString AppLocalizationsFr::failureNullField(const QString &field, const QString &entryId) const
+{
+    return QStringLiteral("le champ '") + field + QStringLiteral("' de l'entrée ") + entryId + QStringLiteral(" est NULL");
+}
+
+QString AppLocalizationsFr::failureStoredValueNotBase64(const QString &key) const
+{
+    return QStringLiteral("La valeur enregistrée ") + key + QStringLiteral(" n'est pas un Base64 valide.");
+}
+
+QString AppLocalizationsFr::failureSettingsNotCleared(const QString &path) const
+{
+    return QStringLiteral("Le fichier des paramètres n'a pas pu être vidé : ") + path;
+}
+
+QString AppLocalizationsFr::apiErrorRequestNotProcessed() const
+{
+    return QStringLiteral("⚠️ Impossible de traiter la demande. Veuillez réessayer plus tard.");
+}
+
+QString AppLocalizationsFr::apiErrorIdentityNotVerified() const
+{
+    return QStringLiteral("🔒 Impossible de vérifier votre identité. Vérifiez que vos identifiants sont corrects et réessayez.");
+}
+
+QString AppLocalizationsFr::apiErrorNoPermission() const
+{
+    return QStringLiteral("🚫 Vous n'avez pas les autorisations nécessaires pour effectuer cette action.");
+}
+
+QString AppLocalizationsFr::apiErrorDataConflict() const
+{
+    return QStringLiteral("🔄 Un conflit de données a été détecté. Veuillez synchroniser à nouveau pour le résoudre.");
+}
+
+QString AppLocalizationsFr::apiErrorDeviceNotAdded() const
+{
+    return QStringLiteral("🤔 Cet appareil ne peut pas être ajouté. Il est peut-être déjà associé à un compte.");
+}
+
+QString AppLocalizationsFr::apiErrorServerProblem() const
+{
+    return QStringLiteral("☁️ Nous avons rencontré un problème lors du traitement de votre demande. Veuillez réessayer dans quelques instants.");
+}
+
+QString AppLocalizationsFr::apiErrorUnexpected() const
+{
+    return QStringLiteral("🌐 Une erreur de communication inattendue s'est produite. Vérifiez votre connexion et réessayez.");
+}
+
+QString AppLocalizationsFr::configurationDataNotFound() const
+{
+    return QStringLiteral("Données de configuration introuvables.");
+}
+
+QString AppLocalizationsFr::loginFailedPlain(const QString &error) const
+{
+    return QStringLiteral("Échec de la connexion : ") + error;
+}

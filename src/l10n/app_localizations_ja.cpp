@@ -940,3 +940,145 @@ QString AppLocalizationsJa::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("新しいバージョン ") + version + QStringLiteral(" が利用可能です！アップデートをおすすめします。");
 }
+
+// rare failure texts
+
+QString AppLocalizationsJa::decryptFailedText() const
+{
+    return QStringLiteral("エラー：復号できませんでした");
+}
+
+QString AppLocalizationsJa::failureEntryMissingCredentials() const
+{
+    return QStringLiteral("エントリのユーザー名またはパスワードがありません");
+}
+
+QString AppLocalizationsJa::failureScreenClosed() const
+{
+    return QStringLiteral("画面はもう開いていません");
+}
+
+QString AppLocalizationsJa::failureRandomUnavailable() const
+{
+    return QStringLiteral("安全な乱数生成器を利用できません");
+}
+
+QString AppLocalizationsJa::failureDigestFailed() const
+{
+    return QStringLiteral("SHA-256の計算中にOpenSSLのエラーが発生しました");
+}
+
+QString AppLocalizationsJa::failureEncryptFailed() const
+{
+    return QStringLiteral("暗号化中にOpenSSLのエラーが発生しました");
+}
+
+QString AppLocalizationsJa::failureTextTooLong() const
+{
+    return QStringLiteral("テキストが長すぎて暗号化できません");
+}
+
+QString AppLocalizationsJa::failureInvalidKeyLength() const
+{
+    return QStringLiteral("鍵の長さが無効です");
+}
+
+QString AppLocalizationsJa::failureSettingsNotSaved() const
+{
+    return QStringLiteral("設定を保存できませんでした。");
+}
+
+QString AppLocalizationsJa::failureSyncLinkNotSaved() const
+{
+    return QStringLiteral("同期リンクを保存できませんでした。");
+}
+
+QString AppLocalizationsJa::failureApiTokenNotSaved() const
+{
+    return QStringLiteral("APIトークンを保存できませんでした。");
+}
+
+QString AppLocalizationsJa::failureSyncMarkNotSaved() const
+{
+    return QStringLiteral("同期マークを保存できませんでした。");
+}
+
+QString AppLocalizationsJa::failureServiceSaltNotBase64() const
+{
+    return QStringLiteral("サービスから受け取った保管庫のソルトがBase64ではありません。");
+}
+
+QString AppLocalizationsJa::failureDatabaseNotOpen() const
+{
+    return QStringLiteral("データベースが開かれていません");
+}
+
+QString AppLocalizationsJa::failureCategoryWithoutName() const
+{
+    return QStringLiteral("名前のないカテゴリがあります");
+}
+
+QString AppLocalizationsJa::failureUnknown() const
+{
+    return QStringLiteral("不明なエラー");
+}
+
+QString AppLocalizationsJa::failureNullField(const QString &field, const QString &entryId) const
+{
+    return QStringLiteral("エントリ") + entryId + QStringLiteral("のフィールド「") + field + QStringLiteral("」がNULLです");
+}
+
+QString AppLocalizationsJa::failureStoredValueNotBase64(const QString &key) const
+{
+    return QStringLiteral("保存されている") + key + QStringLiteral("が有効なBase64ではありません。");
+}
+
+QString AppLocalizationsJa::failureSettingsNotCleared(const QString &path) const
+{
+    return QStringLiteral("設定ファイルを消去できませんでした：") + path;
+}
+
+QString AppLocalizationsJa::apiErrorRequestNotProcessed() const
+{
+    return QStringLiteral("⚠️ リクエストを処理できませんでした。しばらくしてからもう一度お試しください。");
+}
+
+QString AppLocalizationsJa::apiErrorIdentityNotVerified() const
+{
+    return QStringLiteral("🔒 本人確認ができませんでした。認証情報が正しいことを確認して、もう一度お試しください。");
+}
+
+QString AppLocalizationsJa::apiErrorNoPermission() const
+{
+    return QStringLiteral("🚫 この操作を実行する権限がありません。");
+}
+
+QString AppLocalizationsJa::apiErrorDataConflict() const
+{
+    return QStringLiteral("🔄 データの競合が検出されました。解決するにはもう一度同期してください。");
+}
+
+QString AppLocalizationsJa::apiErrorDeviceNotAdded() const
+{
+    return QStringLiteral("🤔 このデバイスは追加できません。すでにアカウントに関連付けられている可能性があります。");
+}
+
+QString AppLocalizationsJa::apiErrorServerProblem() const
+{
+    return QStringLiteral("☁️ リクエストの処理中にサーバー側で問題が発生しました。しばらくしてからもう一度お試しください。");
+}
+
+QString AppLocalizationsJa::apiErrorUnexpected() const
+{
+    return QStringLiteral("🌐 予期しない通信エラーが発生しました。接続を確認して、もう一度お試しください。");
+}
+
+QString AppLocalizationsJa::configurationDataNotFound() const
+{
+    return QStringLiteral("設定データが見つかりません。");
+}
+
+QString AppLocalizationsJa::loginFailedPlain(const QString &error) const
+{
+    return QStringLiteral("ログインに失敗しました：") + error;
+}

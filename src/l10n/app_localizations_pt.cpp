@@ -958,3 +958,145 @@ QString AppLocalizationsPt::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("Nova versão ") + version + QStringLiteral(" disponível! Recomenda-se atualizar.");
 }
+
+// rare failure texts
+
+QString AppLocalizationsPt::decryptFailedText() const
+{
+    return QStringLiteral("Erro: não foi possível descriptografar");
+}
+
+QString AppLocalizationsPt::failureEntryMissingCredentials() const
+{
+    return QStringLiteral("faltam o usuário ou a senha da entrada");
+}
+
+QString AppLocalizationsPt::failureScreenClosed() const
+{
+    return QStringLiteral("a tela não está mais aberta");
+}
+
+QString AppLocalizationsPt::failureRandomUnavailable() const
+{
+    return QStringLiteral("O gerador seguro de números aleatórios não está disponível");
+}
+
+QString AppLocalizationsPt::failureDigestFailed() const
+{
+    return QStringLiteral("Erro do OpenSSL ao calcular o SHA-256");
+}
+
+QString AppLocalizationsPt::failureEncryptFailed() const
+{
+    return QStringLiteral("Erro do OpenSSL ao criptografar");
+}
+
+QString AppLocalizationsPt::failureTextTooLong() const
+{
+    return QStringLiteral("Texto longo demais para criptografar");
+}
+
+QString AppLocalizationsPt::failureInvalidKeyLength() const
+{
+    return QStringLiteral("Comprimento de chave inválido");
+}
+
+QString AppLocalizationsPt::failureSettingsNotSaved() const
+{
+    return QStringLiteral("Não foi possível salvar as configurações.");
+}
+
+QString AppLocalizationsPt::failureSyncLinkNotSaved() const
+{
+    return QStringLiteral("Não foi possível salvar o link de sincronização.");
+}
+
+QString AppLocalizationsPt::failureApiTokenNotSaved() const
+{
+    return QStringLiteral("Não foi possível salvar o token de API.");
+}
+
+QString AppLocalizationsPt::failureSyncMarkNotSaved() const
+{
+    return QStringLiteral("Não foi possível salvar a marca de sincronização.");
+}
+
+QString AppLocalizationsPt::failureServiceSaltNotBase64() const
+{
+    return QStringLiteral("O salt do cofre recebido do serviço não está em Base64.");
+}
+
+QString AppLocalizationsPt::failureDatabaseNotOpen() const
+{
+    return QStringLiteral("o banco de dados não está aberto");
+}
+
+QString AppLocalizationsPt::failureCategoryWithoutName() const
+{
+    return QStringLiteral("uma categoria não tem nome");
+}
+
+QString AppLocalizationsPt::failureUnknown() const
+{
+    return QStringLiteral("erro desconhecido");
+}
+
+QString AppLocalizationsPt::failureNullField(const QString &field, const QString &entryId) const
+{
+    return QStringLiteral("o campo '") + field + QStringLiteral("' da entrada ") + entryId + QStringLiteral(" é NULL");
+}
+
+QString AppLocalizationsPt::failureStoredValueNotBase64(const QString &key) const
+{
+    return QStringLiteral("O valor armazenado ") + key + QStringLiteral(" não é Base64 válido.");
+}
+
+QString AppLocalizationsPt::failureSettingsNotCleared(const QString &path) const
+{
+    return QStringLiteral("Não foi possível limpar o arquivo de configurações: ") + path;
+}
+
+QString AppLocalizationsPt::apiErrorRequestNotProcessed() const
+{
+    return QStringLiteral("⚠️ Não foi possível processar a solicitação. Tente novamente mais tarde.");
+}
+
+QString AppLocalizationsPt::apiErrorIdentityNotVerified() const
+{
+    return QStringLiteral("🔒 Não foi possível verificar sua identidade. Verifique se suas credenciais estão corretas e tente novamente.");
+}
+
+QString AppLocalizationsPt::apiErrorNoPermission() const
+{
+    return QStringLiteral("🚫 Você não tem permissão para realizar esta ação.");
+}
+
+QString AppLocalizationsPt::apiErrorDataConflict() const
+{
+    return QStringLiteral("🔄 Foi detectado um conflito de dados. Sincronize novamente para resolvê-lo.");
+}
+
+QString AppLocalizationsPt::apiErrorDeviceNotAdded() const
+{
+    return QStringLiteral("🤔 Este dispositivo não pode ser adicionado. Ele pode já estar associado a uma conta.");
+}
+
+QString AppLocalizationsPt::apiErrorServerProblem() const
+{
+    return QStringLiteral("☁️ Encontramos um problema do nosso lado ao processar sua solicitação. Tente novamente em alguns instantes.");
+}
+
+QString AppLocalizationsPt::apiErrorUnexpected() const
+{
+    return QStringLiteral("🌐 Ocorreu um erro de comunicação inesperado. Verifique sua conexão e tente novamente.");
+}
+
+QString AppLocalizationsPt::configurationDataNotFound() const
+{
+    return QStringLiteral("Dados de configuração não encontrados.");
+}
+
+QString AppLocalizationsPt::loginFailedPlain(const QString &error) const
+{
+    return QStringLiteral("Falha no login: ") + error;
+}

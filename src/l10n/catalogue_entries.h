@@ -158,7 +158,32 @@
     X(syncCompletedMessage) \
     X(syncMissingTokenMessage) \
     X(updateLaterButton) \
-    X(updateNowButton)
+    X(updateNowButton) \
+    /* rare failure texts */ \
+    X(decryptFailedText) \
+    X(failureEntryMissingCredentials) \
+    X(failureScreenClosed) \
+    X(failureRandomUnavailable) \
+    X(failureDigestFailed) \
+    X(failureEncryptFailed) \
+    X(failureTextTooLong) \
+    X(failureInvalidKeyLength) \
+    X(failureSettingsNotSaved) \
+    X(failureSyncLinkNotSaved) \
+    X(failureApiTokenNotSaved) \
+    X(failureSyncMarkNotSaved) \
+    X(failureServiceSaltNotBase64) \
+    X(failureDatabaseNotOpen) \
+    X(failureCategoryWithoutName) \
+    X(failureUnknown) \
+    X(apiErrorRequestNotProcessed) \
+    X(apiErrorIdentityNotVerified) \
+    X(apiErrorNoPermission) \
+    X(apiErrorDataConflict) \
+    X(apiErrorDeviceNotAdded) \
+    X(apiErrorServerProblem) \
+    X(apiErrorUnexpected) \
+    X(configurationDataNotFound)
 
 #define QUARNEL_CATALOGUE_COMPOSED(X) \
     X(closeVaultErrorMessage, (const QString &error), (error)) \
@@ -192,7 +217,12 @@
     X(primaryDeviceName, (const QString &operatingSystem), (operatingSystem)) \
     X(settingsVersionText, (const QString &version, const QString &buildNumber), (version, buildNumber)) \
     X(syncErrorMessage, (const QString &error), (error)) \
-    X(updateAvailableMessage, (const QString &version), (version))
+    X(updateAvailableMessage, (const QString &version), (version)) \
+    /* rare failure texts */ \
+    X(failureNullField, (const QString &field, const QString &entryId), (field, entryId)) \
+    X(failureStoredValueNotBase64, (const QString &key), (key)) \
+    X(failureSettingsNotCleared, (const QString &path), (path)) \
+    X(loginFailedPlain, (const QString &error), (error))
 
 #define QUARNEL_DECLARE_CATALOGUE_TEXT(name) QString name() const override;
 #define QUARNEL_DECLARE_CATALOGUE_COMPOSED(name, parameters, arguments) QString name parameters const override;

@@ -9,4 +9,5 @@ list(APPEND QUARNEL_SOURCES
   l10n/app_localizations_pt.h l10n/app_localizations_pt.cpp
   l10n/current_app_localizations.h l10n/current_app_localizations.cpp
   l10n/system_language.h l10n/system_language.cpp
+  l10n/known_failure_text.h l10n/known_failure_text.cpp
 )

@@ -41,7 +41,7 @@ QCoro::Task<> DeleteCategoryDialog::_confirm()
         auto deleting = m_deleteAction();
         co_await deleting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty())
         writeDiagnosticLine(QStringLiteral("Error al eliminar la categoría: ") + failure);

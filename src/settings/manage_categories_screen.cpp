@@ -19,7 +19,7 @@ namespace {
 
 QCoro::Task<> screenClosed()
 {
-    throw AppError(QStringLiteral("la pantalla ya no está abierta"));
+    throw AppError(KnownFailure::ScreenClosed, QStringLiteral("la pantalla ya no está abierta"));
     co_return;
 }
 
@@ -32,7 +32,7 @@ QList<CategoryRecord> decryptAndSort(QList<CategoryRecord> categories, const Vau
     for (const CategoryRecord &stored : std::as_const(categories)) {
         const QVariant name = stored.value(RecordFields::name);
         if (name.isNull() || !name.canConvert<QString>())
-            throw AppError(QStringLiteral("a category has no name"));
+            throw AppError(KnownFailure::CategoryWithoutName, QStringLiteral("a category has no name"));
         CategoryRecord copy = stored;
         copy.insert(RecordFields::name, CryptoService::decryptNow(name.toString(), key));
         decrypted.append(std::move(copy));
@@ -46,7 +46,7 @@ QList<CategoryRecord> decryptAndSort(QList<CategoryRecord> categories, const Vau
 struct Decrypted
 {
     QList<CategoryRecord> categories;
-    QString failure;
+    std::exception_ptr failure; // worded on the UI thread, in the screen's language
 };
 
 } // namespace
@@ -127,18 +127,18 @@ QCoro::Task<> ManageCategoriesScreen::_loadAndDecryptCategories()
             try {
                 outcome.categories = decryptAndSort(std::move(stored), key);
             } catch (...) {
-                outcome.failure = errorText(std::current_exception());
+                outcome.failure = std::current_exception();
             }
             return outcome;
         });
         result = co_await decrypting;
     } catch (...) {
-        result.failure = errorText(std::current_exception());
+        result.failure = std::current_exception();
     }
     if (!stillShown(self))
         co_return;
-    if (!result.failure.isEmpty()) {
-        messageBar()->show(AppLocalizations::of()->errorLoadingCategories(result.failure), MessageBar::Error);
+    if (result.failure) {
+        messageBar()->show(AppLocalizations::of()->errorLoadingCategories(errorText(result.failure)), MessageBar::Error);
         setLoading(false);
         co_return;
     }

@@ -208,7 +208,7 @@ QCoro::Task<> SettingsScreen::_loadAndDecryptToken()
             token = co_await decrypting;
         }
     } catch (...) {
-        writeDiagnosticLine(QStringLiteral("Error al cargar el token: ") + errorText(std::current_exception()));
+        writeDiagnosticLine(QStringLiteral("Error al cargar el token: ") + diagnosticErrorText(std::current_exception()));
     }
     if (!stillShown(self))
         co_return;
@@ -340,13 +340,13 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
         if (linked) {
             auto pointing = storeSyncEndpoint(*linked);
             if (!co_await pointing)
-                throw AppError(QStringLiteral("The sync link could not be saved."));
+                throw AppError(KnownFailure::SyncLinkNotSaved, QStringLiteral("The sync link could not be saved."));
         }
         auto encrypting = crypto.encrypt(token, vaultKey);
         const QString encrypted = co_await encrypting;
         auto storing = settings->setString(key(SettingsKeys::apiToken), encrypted);
         if (!co_await storing)
-            throw AppError(QStringLiteral("The API token could not be saved."));
+            throw AppError(KnownFailure::ApiTokenNotSaved, QStringLiteral("The API token could not be saved."));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -358,7 +358,7 @@ QCoro::Task<> SettingsScreen::_connectAndSaveToken(QString token)
         messageBar()->show(texts->cloudConnectErrorMessage(text), MessageBar::Error);
         // The bar passes; the way out stays in the dialog.
         if (Dialog::stillShown(m_tokenDialog))
-            m_tokenDialog->setShowsSecondMachineHint(text == ApiException::deviceNotAdded);
+            m_tokenDialog->setShowsSecondMachineHint(isRefusal(failure, ApiException::Refusal::DeviceNotAdded));
     } else {
         setApiToken(token);
         if (Dialog::stillShown(m_tokenDialog))

@@ -25,5 +25,6 @@ QCoro::Task<void> DataWipeService::wipeAllData()
     co_await deletion;
 
     if (!settingsCleared)
-        throw AppError(QStringLiteral("The settings file could not be cleared: ") + store->filePath());
+        throw AppError(KnownFailure::SettingsNotCleared,
+                       QStringLiteral("The settings file could not be cleared: ") + store->filePath(), {store->filePath()});
 }

@@ -174,10 +174,8 @@ QCoro::Task<QList<DatabaseHelper::AddOutcome>> DatabaseHelper::addPasswordsOneBy
             AddOutcome outcome;
             try {
                 outcome.id = db.addPassword(entry, key);
-            } catch (const AppError &e) {
-                outcome.error = e.displayText();
-            } catch (const std::exception &e) {
-                outcome.error = QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+            } catch (...) {
+                outcome.failure = std::current_exception();
             }
             results.append(std::move(outcome));
         }

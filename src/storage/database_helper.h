@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QCoroTask>
+#include <exception>
 #include <functional>
 
 class DatabaseThread;
@@ -73,11 +74,11 @@ public:
     // adds it, with its own statement and commit and no surrounding
     // transaction, one after another in one trip to the database thread. A
     // failed entry does not stop the later ones; its outcome carries the
-    // failure's text as a screen shows it ("Exception: " + message).
+    // failure, for the screen to word in its language (errorText).
     struct AddOutcome
     {
         qint64 id = 0;
-        QString error; // empty when stored
+        std::exception_ptr failure; // none when stored
     };
     QCoro::Task<QList<AddOutcome>> addPasswordsOneByOne(QList<PasswordRecord> entries, VaultKey key);
 

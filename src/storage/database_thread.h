@@ -118,7 +118,7 @@ public:
             state->finish();
         });
         if (!queued) {
-            state->error = std::make_exception_ptr(AppError(QStringLiteral("database thread unavailable")));
+            state->error = std::make_exception_ptr(AppError(KnownFailure::DatabaseNotOpen, QStringLiteral("database thread unavailable")));
             state->phase.store(DatabaseThreadDetail::CallState<T>::Done, std::memory_order_release);
         }
         return DatabaseCall<T>(state);

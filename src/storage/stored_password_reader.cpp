@@ -117,7 +117,7 @@ qsizetype readLivePasswords(sqlite3 *db, qsizetype batchSize,
                             const std::function<void(QList<StoredPassword> &&)> &handOver)
 {
     if (!db)
-        throw AppError(QStringLiteral("the database is not open"));
+        throw AppError(KnownFailure::DatabaseNotOpen, QStringLiteral("the database is not open"));
     // Named columns, so positions hold whatever the table's layout.
     Statement statement(db,
                         "SELECT id, uuid, category_id, site, username, password, notes, url, is_deleted, "

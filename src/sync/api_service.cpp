@@ -42,6 +42,29 @@ QString messageForCode(qint64 code)
     }
 }
 
+ApiException::Refusal refusalForCode(qint64 code)
+{
+    using Refusal = ApiException::Refusal;
+    switch (code) {
+    case 1001:
+        return Refusal::RequestNotProcessed;
+    case 2001:
+        return Refusal::IdentityNotVerified;
+    case 3001:
+        return Refusal::NoPermission;
+    case 3002:
+        return Refusal::None; // the wipe order, never shown
+    case 5001:
+        return Refusal::DataConflict;
+    case 5002:
+        return Refusal::DeviceNotAdded;
+    case 9999:
+        return Refusal::ServerProblem;
+    default:
+        return Refusal::Unexpected;
+    }
+}
+
 // A header value cannot hold a line break: one in the token would end the
 // header and start another, so such a value is refused before anything is
 // sent.
@@ -242,7 +265,7 @@ void ApiService::_handleResponse(const HttpReply &reply)
             throw ApiException(communicationError);
         number = value.toLongLong();
     }
-    throw ApiException(messageForCode(number));
+    throw ApiException(messageForCode(number), refusalForCode(number));
 }
 
 QCoro::Task<HttpReply> ApiService::_postWithSignature(QString apiToken, QString deviceId, QString path,

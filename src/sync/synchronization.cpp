@@ -67,5 +67,5 @@ QCoro::Task<void> synchronizeVault(ApiService api, QString apiToken, QString dev
 
     auto marking = settings->setString(QLatin1String(SettingsKeys::lastSyncTimestamp), response.newSyncTimestamp);
     if (!co_await marking)
-        throw AppError(QStringLiteral("The synchronization mark could not be saved."));
+        throw AppError(KnownFailure::SyncMarkNotSaved, QStringLiteral("The synchronization mark could not be saved."));
 }

@@ -136,7 +136,7 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate()
     } catch (...) {
         result = UpdateInfo();
         log(QStringLiteral("[ERROR FATAL] Ocurrió una excepción durante la comprobación: ")
-            + syncErrorText(std::current_exception()));
+            + syncDiagnosticText(std::current_exception()));
     }
     log(QStringLiteral("--- FIN COMPROBACIÓN DE ACTUALIZACIÓN ---"));
     co_return result;

@@ -203,10 +203,10 @@ QCoro::Task<ImportResult> CsvImportService::importPasswordsFromCsv(QString fileP
                     if (categoryFailed.at(index - first))
                         result.errors.append(texts()->importErrorCannotCreateCategory(row.rowNumber, row.category));
                     const DatabaseHelper::AddOutcome &outcome = outcomes.at(next++);
-                    if (outcome.error.isEmpty())
+                    if (!outcome.failure)
                         ++result.importedCount;
                     else
-                        result.errors.append(texts()->importErrorRowDbSave(row.rowNumber, outcome.error));
+                        result.errors.append(texts()->importErrorRowDbSave(row.rowNumber, errorText(outcome.failure)));
                     break;
                 }
                 }

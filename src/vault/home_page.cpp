@@ -44,7 +44,7 @@ constexpr int remoteWipeNoticeMs = 3000;
 // dialog reports instead of pretending to have saved.
 QCoro::Task<> screenClosed()
 {
-    throw AppError(QStringLiteral("la pantalla ya no está abierta"));
+    throw AppError(KnownFailure::ScreenClosed, QStringLiteral("la pantalla ya no está abierta"));
     co_return;
 }
 
@@ -414,7 +414,7 @@ QCoro::Task<> MyHomePage::_runSynchronization(bool isAutomatic)
             if (!stillShown(self))
                 co_return;
         } else if (isAutomatic) {
-            writeDiagnosticLine(autoSyncErrorPrefix + text);
+            writeDiagnosticLine(autoSyncErrorPrefix + syncDiagnosticText(failure));
         } else {
             messageBar()->show(AppLocalizations::of()->syncErrorMessage(text), MessageBar::Error);
         }
@@ -439,7 +439,7 @@ QCoro::Task<> MyHomePage::_wipeAfterRevocation()
         failure = std::current_exception();
     }
     if (failure)
-        writeDiagnosticLine(QStringLiteral("Error al borrar los datos locales: ") + errorText(failure));
+        writeDiagnosticLine(QStringLiteral("Error al borrar los datos locales: ") + diagnosticErrorText(failure));
     if (!stillShown(self))
         co_return;
     // Through the one place that closes the vault: the idle lock ends too.
@@ -587,7 +587,7 @@ QCoro::Task<> MyHomePage::_deletePassword(qint64 id)
         auto deleting = DatabaseHelper::instance().deletePassword(id);
         co_await deleting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = diagnosticErrorText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         writeDiagnosticLine(QStringLiteral("Error al eliminar la contraseña: ") + failure);

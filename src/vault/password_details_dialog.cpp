@@ -143,7 +143,8 @@ QCoro::Task<> PasswordDetailsDialog::typeValues(QPointer<MessageBar> bar, QVaria
     QString failure;
     try {
         if (userName.isNull() || password.isNull())
-            throw AppError(QStringLiteral("faltan el usuario o la contraseña de la entrada"));
+            throw AppError(KnownFailure::EntryMissingCredentials,
+                           QStringLiteral("faltan el usuario o la contraseña de la entrada"));
         auto typing = AutoTypeService::instance().perform(userName.toString(), password.toString());
         co_await typing;
     } catch (...) {

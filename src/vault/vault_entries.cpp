@@ -19,9 +19,11 @@ namespace {
 QString requiredText(const PasswordRecord &stored, const QString &field)
 {
     const QVariant value = stored.value(field);
-    if (value.isNull())
-        throw AppError(QStringLiteral("el campo '%1' de la entrada %2 es NULL")
-                           .arg(field, stored.value(RecordFields::id).toString()));
+    if (value.isNull()) {
+        const QString entryId = stored.value(RecordFields::id).toString();
+        throw AppError(KnownFailure::NullField,
+                       QStringLiteral("el campo '%1' de la entrada %2 es NULL").arg(field, entryId), {field, entryId});
+    }
     return value.toString();
 }
 
@@ -112,10 +114,10 @@ void joinParts(StoredPassword &row, const PlainFields &plain)
     for (int t = 0; t < StoredPassword::TextCount; ++t) {
         QString &text = parts[t];
         if (!plain.opened[t]) {
-            text = CryptoService::decryptFailureText;
+            text = CryptoService::decryptFailureText();
         } else if (!FieldCipher::decodeUtf8(plain.bytes[t].constData(), plain.bytes[t].size(), text)) {
             CryptoService::reportMalformedPlainText();
-            text = CryptoService::decryptFailureText;
+            text = CryptoService::decryptFailureText();
         }
     }
     for (int p = StoredPassword::TextCount; p < StoredPassword::StoredPartCount; ++p)
@@ -146,8 +148,9 @@ void decryptRow(StoredPassword &row, const VaultKey &key)
     qsizetype room = 0;
     for (int t = 0; t < StoredPassword::TextCount; ++t) {
         if (t != StoredPassword::Url && row.isNull(t))
-            throw AppError(QStringLiteral("el campo '%1' de la entrada %2 es NULL")
-                               .arg(*textFields[t], QString::number(row.id)));
+            throw AppError(KnownFailure::NullField,
+                           QStringLiteral("el campo '%1' de la entrada %2 es NULL").arg(*textFields[t], QString::number(row.id)),
+                           {*textFields[t], QString::number(row.id)});
         plain.opened[t] = CryptoService::openNow(row.text(StoredPassword::Text(t)), key, plain.bytes[t]);
         allOpened = allOpened && plain.opened[t];
         room += plain.bytes[t].size();

@@ -2,16 +2,23 @@
 // font: a character no font has appears as an empty box. The texts are read
 // where they are written (the string literals of the views, the screens and
 // the catalogue), and each symbol is looked up in every font family the
-// system's font configuration offers.
+// system's font configuration offers. The letters of the Japanese catalogue
+// are laid out as the window lays out text, fallback fonts included.
+
+#include "l10n/app_localizations.h"
 
 #include <QDirIterator>
+#include <algorithm>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -109,6 +116,53 @@ QStringList familiesWith(char32_t c)
     return families;
 }
 
+// Emoji and their joiners, which everySymbolHasAFont covers.
+QString withoutEmoji(const QString &text)
+{
+    QString letters;
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x1F000 || (c >= 0x2190 && c <= 0x2BFF) || c == 0xFE0F || c == 0x200D)
+            continue;
+        letters.append(QString::fromUcs4(&c, 1));
+    }
+    return letters;
+}
+
+bool hasJapaneseLetters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+    });
+}
+
+// Every text of the Japanese catalogue, composed ones with sample values.
+QList<std::pair<QString, QString>> japaneseTexts()
+{
+    QList<std::pair<QString, QString>> texts;
+    const auto japanese = lookupAppLocalizations(QLocale(QLocale::Japanese));
+    const QMetaObject &meta = AppLocalizations::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        texts.append({QString::fromLatin1(meta.property(i).name()), meta.property(i).read(japanese.get()).toString()});
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() != QMetaMethod::Method || method.parameterCount() > 2)
+            continue;
+        const int number = 3;
+        const QString value = QStringLiteral("x");
+        QGenericArgument arguments[2];
+        for (int p = 0; p < method.parameterCount(); ++p) {
+            if (method.parameterMetaType(p) == QMetaType::fromType<int>())
+                arguments[p] = Q_ARG(int, number);
+            else
+                arguments[p] = Q_ARG(QString, value);
+        }
+        QString text;
+        if (method.invoke(japanese.get(), Qt::DirectConnection, Q_RETURN_ARG(QString, text), arguments[0], arguments[1]))
+            texts.append({QString::fromLatin1(method.name()), text});
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestSymbolGlyphs : public QObject
@@ -148,6 +202,39 @@ private slots:
         QVERIFY2(!familiesWith(char32_t(symbol)).isEmpty(),
                  qPrintable(QStringLiteral("no installed font draws U+%1, shown at %2")
                                 .arg(QString::number(symbol, 16).toUpper(), where)));
+    }
+
+    // A Japanese desktop reads letters, not empty boxes: laid out in the
+    // program's font, every glyph Qt picks (from that font or a fallback)
+    // is a real one; glyph 0 is the box of a character no font draws.
+    void japaneseTextsHaveGlyphs_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const auto &[key, text] : japaneseTexts()) {
+            if (hasJapaneseLetters(text))
+                QTest::newRow(qPrintable(key)) << text;
+        }
+    }
+    void japaneseTextsHaveGlyphs()
+    {
+        QFETCH(QString, text);
+        QString letters = withoutEmoji(text);
+        letters.replace(u'\n', u' ');
+        QTextLayout layout(letters, QGuiApplication::font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(100000);
+        layout.endLayout();
+        QStringList boxes;
+        qsizetype glyphs = 0;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            glyphs += run.glyphIndexes().size();
+            if (run.glyphIndexes().contains(0))
+                boxes << run.rawFont().familyName();
+        }
+        QVERIFY(glyphs > 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(QStringLiteral("empty boxes in \"%1\" (fonts: %2)")
+                                                 .arg(letters, boxes.join(QStringLiteral(", ")))));
     }
 };
 

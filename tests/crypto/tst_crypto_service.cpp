@@ -4,6 +4,7 @@
 #include "crypto/crypto_service.h"
 #include "crypto/field_cipher.h"
 #include "crypto/strict_base64.h"
+#include "l10n/app_localizations.h"
 
 #include <QCryptographicHash>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 namespace {
 
+// A Spanish desktop's text; the tests below run with the Spanish catalogue.
 const QString failureText = QStringLiteral("Error: no se pudo descifrar");
 const QString linePrefix = QStringLiteral("Error al descifrar: ");
 const QString partCountLine = QStringLiteral("Error al descifrar: Exception: Formato de texto cifrado inválido");
@@ -95,6 +97,9 @@ class TestCryptoService : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(QStringLiteral("es")))); }
+    void cleanupTestCase() { AppLocalizations::setCurrent(nullptr); }
+
     // Key derivation
     void argon2idMatchesRfc9106Vector();
     void argon2idLibraryFailuresBecomeErrors_data();
@@ -119,6 +124,8 @@ private slots:
     void wrongKeyGivesFallbackAndOneLine();
     void alternatingKeysOnOneThread();
     void concurrentCallsOnThePool();
+    void fallbackSpeaksTheScreensLanguage_data();
+    void fallbackSpeaksTheScreensLanguage();
     void malformedTextGivesFallbackAndOneLine_data();
     void malformedTextGivesFallbackAndOneLine();
     void everyAlteredCharacterIsRejected();
@@ -473,6 +480,33 @@ void TestCryptoService::concurrentCallsOnThePool()
         });
     for (int i = 0; i < fields.size(); ++i)
         QCOMPARE(decrypted[i], fields[i].first);
+}
+
+void TestCryptoService::fallbackSpeaksTheScreensLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Error: could not decrypt");
+    QTest::newRow("es") << QStringLiteral("es") << failureText;
+    QTest::newRow("ja") << QStringLiteral("ja") << QStringLiteral("エラー：復号できませんでした");
+}
+
+void TestCryptoService::fallbackSpeaksTheScreensLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, fallback);
+    AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(language)));
+    const auto restore = qScopeGuard([] { AppLocalizations::setCurrent(lookupAppLocalizations(QLocale(QStringLiteral("es")))); });
+    const QString underA = CryptoService::encryptNow(QStringLiteral("for a"), fixedKey(1));
+    DiagnosticCapture capture;
+    // On the pool, as the vault's entries are decrypted, and awaited.
+    CryptoService crypto;
+    QCOMPARE(QCoro::waitFor(crypto.decrypt(underA, fixedKey(2))), fallback);
+    const QList<QString> onThePool = QtConcurrent::blockingMapped<QList<QString>>(
+        QList<QString>{underA, underA}, [](const QString &text) { return CryptoService::decryptNow(text, fixedKey(2)); });
+    QCOMPARE(onThePool, (QList<QString>{fallback, fallback}));
+    // The diagnostic line keeps its words whatever the language.
+    QCOMPARE(capture.lines(), (QStringList{authLine, authLine, authLine}));
 }
 
 void TestCryptoService::malformedTextGivesFallbackAndOneLine_data()

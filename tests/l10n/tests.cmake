@@ -6,4 +6,5 @@ quarnel_add_test(NAME tst_language_follows_system
 # Every screen, dialog and message speaks the desktop's language only.
 quarnel_add_test(NAME tst_one_language_on_screen LIBS Qt6::Widgets TIMEOUT 300
   SOURCES l10n/tst_one_language_on_screen.cpp app/app_window_driver.h access/access_test_support.h
-          access/fprintd_mock_bus.h sync/http_endpoint.h storage/database_test_support.h)
+          access/fprintd_mock_bus.h sync/http_endpoint.h storage/database_test_support.h
+          vault/vault_test_support.h)

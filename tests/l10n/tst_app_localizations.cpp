@@ -1,11 +1,16 @@
 #include "common/app_error.h"
+#include "common/error_text.h"
 #include "l10n/app_localizations.h"
+#include "sync/api_exception.h"
+#include "sync/sync_error_text.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSet>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 // Expected texts spell the emoji variation selector out as \uFE0F: it is
 // invisible, and a copy-paste that loses it would otherwise go unnoticed.
@@ -139,6 +144,10 @@ private slots:
     void loaderAcceptsTheSixLanguages();
     void unsupportedLocaleIsRefused_data();
     void unsupportedLocaleIsRefused();
+    void knownFailuresSpeakTheScreensLanguage_data();
+    void knownFailuresSpeakTheScreensLanguage();
+    void serviceRefusalsSpeakTheScreensLanguage_data();
+    void serviceRefusalsSpeakTheScreensLanguage();
 };
 
 void TestAppLocalizations::initTestCase()
@@ -536,6 +545,139 @@ void TestAppLocalizations::unsupportedLocaleIsRefused()
             QVERIFY2(advice.size() > 20 && advice.endsWith(u'.'), qPrintable(advice));
         }
     }
+}
+
+void TestAppLocalizations::knownFailuresSpeakTheScreensLanguage_data()
+{
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("spanish"); // as Spanish desktops always read it
+
+    auto row = [](const char *name, KnownFailure known, const QString &message, const QStringList &details,
+                  const QString &english, const QString &spanish) {
+        QTest::newRow(name) << std::make_exception_ptr(AppError(known, message, details)) << english << spanish;
+    };
+    const QString nullField = QStringLiteral("el campo '%1' de la entrada %2 es NULL");
+    row("NULL field", KnownFailure::NullField, nullField.arg(QStringLiteral("site"), QStringLiteral("7")),
+        {QStringLiteral("site"), QStringLiteral("7")}, QStringLiteral("field 'site' of entry 7 is NULL"),
+        nullField.arg(QStringLiteral("site"), QStringLiteral("7")));
+    const QString missing = QStringLiteral("faltan el usuario o la contraseña de la entrada");
+    row("entry without credentials", KnownFailure::EntryMissingCredentials, missing, {},
+        QStringLiteral("the entry's username or password is missing"), missing);
+    const QString closed = QStringLiteral("la pantalla ya no está abierta");
+    row("screen closed", KnownFailure::ScreenClosed, closed, {}, QStringLiteral("the screen is no longer open"), closed);
+    const QString random = QStringLiteral("El generador de números aleatorios seguro no está disponible");
+    row("no random numbers", KnownFailure::RandomUnavailable, random, {},
+        QStringLiteral("The secure random number generator is not available"), random);
+    const QString digest = QStringLiteral("Error de OpenSSL al calcular SHA-256");
+    row("digest", KnownFailure::DigestFailed, digest, {}, QStringLiteral("OpenSSL error while computing SHA-256"), digest);
+    const QString encrypt = QStringLiteral("Error de OpenSSL al cifrar");
+    row("encryption", KnownFailure::EncryptFailed, encrypt, {}, QStringLiteral("OpenSSL error while encrypting"), encrypt);
+    const QString tooLong = QStringLiteral("Texto demasiado largo para cifrar");
+    row("text too long", KnownFailure::TextTooLong, tooLong, {}, QStringLiteral("Text too long to encrypt"), tooLong);
+    row("key length", KnownFailure::InvalidKeyLength, QStringLiteral("Invalid key length"), {},
+        QStringLiteral("Invalid key length"), QStringLiteral("Longitud de clave no válida"));
+    row("settings not saved", KnownFailure::SettingsNotSaved, QStringLiteral("The settings could not be saved."), {},
+        QStringLiteral("The settings could not be saved."), QStringLiteral("No se pudieron guardar los ajustes."));
+    row("sync link not saved", KnownFailure::SyncLinkNotSaved, QStringLiteral("The sync link could not be saved."), {},
+        QStringLiteral("The sync link could not be saved."), QStringLiteral("No se pudo guardar el enlace de sincronización."));
+    row("token not saved", KnownFailure::ApiTokenNotSaved, QStringLiteral("The API token could not be saved."), {},
+        QStringLiteral("The API token could not be saved."), QStringLiteral("No se pudo guardar el token de API."));
+    row("sync mark not saved", KnownFailure::SyncMarkNotSaved,
+        QStringLiteral("The synchronization mark could not be saved."), {},
+        QStringLiteral("The synchronization mark could not be saved."),
+        QStringLiteral("No se pudo guardar la marca de sincronización."));
+    row("stored value not Base64", KnownFailure::StoredValueNotBase64,
+        QStringLiteral("The stored master_salt is not valid Base64."), {QStringLiteral("master_salt")},
+        QStringLiteral("The stored master_salt is not valid Base64."),
+        QStringLiteral("El valor guardado master_salt no es Base64 válido."));
+    row("service salt not Base64", KnownFailure::ServiceSaltNotBase64,
+        QStringLiteral("The vault's salt from the service is not Base64."), {},
+        QStringLiteral("The vault's salt from the service is not Base64."),
+        QStringLiteral("La sal de la bóveda recibida del servicio no está en Base64."));
+    row("database not open", KnownFailure::DatabaseNotOpen, QStringLiteral("database thread unavailable"), {},
+        QStringLiteral("the database is not open"), QStringLiteral("la base de datos no está abierta"));
+    row("category without name", KnownFailure::CategoryWithoutName, QStringLiteral("a category has no name"), {},
+        QStringLiteral("a category has no name"), QStringLiteral("una categoría no tiene nombre"));
+    row("settings not cleared", KnownFailure::SettingsNotCleared,
+        QStringLiteral("The settings file could not be cleared: /x/settings.json"), {QStringLiteral("/x/settings.json")},
+        QStringLiteral("The settings file could not be cleared: /x/settings.json"),
+        QStringLiteral("No se pudo vaciar el archivo de ajustes: /x/settings.json"));
+    QTest::newRow("unknown failure") << std::make_exception_ptr(42) << QStringLiteral("unknown error")
+                                     << QStringLiteral("error desconocido");
+}
+
+void TestAppLocalizations::knownFailuresSpeakTheScreensLanguage()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, english);
+    QFETCH(QString, spanish);
+    const auto restore = qScopeGuard([] { AppLocalizations::setCurrent(nullptr); });
+    const QString logged = diagnosticErrorText(failure);
+
+    AppLocalizations::setCurrent(catalogue(QStringLiteral("en")));
+    QCOMPARE(errorText(failure), QStringLiteral("Exception: ") + english);
+    AppLocalizations::setCurrent(catalogue(QStringLiteral("es")));
+    QCOMPARE(errorText(failure), QStringLiteral("Exception: ") + spanish);
+    // Japanese has a text of its own, with no sentence of English or Spanish.
+    AppLocalizations::setCurrent(catalogue(QStringLiteral("ja")));
+    const QString japanese = errorText(failure);
+    QVERIFY2(!japanese.contains(english) && !japanese.contains(spanish), qPrintable(japanese));
+    // A diagnostic line keeps the words written at the throw.
+    QCOMPARE(diagnosticErrorText(failure), logged);
+}
+
+void TestAppLocalizations::serviceRefusalsSpeakTheScreensLanguage_data()
+{
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("spanish");
+    using Refusal = ApiException::Refusal;
+    // The service's messages by code, as its documentation words them.
+    auto row = [](const char *code, Refusal refusal, const QString &english, const QString &spanish) {
+        QTest::newRow(code) << std::make_exception_ptr(ApiException(english, refusal)) << english << spanish;
+    };
+    row("1001", Refusal::RequestNotProcessed,
+        QStringLiteral("⚠\uFE0F Could not process the request. Please try again later."),
+        QStringLiteral("⚠\uFE0F No se pudo procesar la solicitud. Por favor, inténtalo de nuevo más tarde."));
+    row("2001", Refusal::IdentityNotVerified,
+        QStringLiteral("🔒 Could not verify your identity. Please ensure your credentials are correct and try again."),
+        QStringLiteral("🔒 No se pudo verificar tu identidad. Asegúrate de que tus credenciales son correctas e "
+                       "inténtalo de nuevo."));
+    row("3001", Refusal::NoPermission, QStringLiteral("🚫 You do not have permissions to perform this action."),
+        QStringLiteral("🚫 No tienes permisos para realizar esta acción."));
+    row("5001", Refusal::DataConflict,
+        QStringLiteral("🔄 A data conflict has been detected. Please try syncing again to resolve it."),
+        QStringLiteral("🔄 Se ha detectado un conflicto de datos. Por favor, vuelve a sincronizar para resolverlo."));
+    row("5002", Refusal::DeviceNotAdded, ApiException::deviceNotAdded,
+        QStringLiteral("🤔 Este dispositivo no se puede añadir. Puede que ya esté asociado a una cuenta."));
+    row("9999", Refusal::ServerProblem,
+        QStringLiteral("☁\uFE0F We encountered a problem on our end while processing your request. Please try again in "
+                       "a few moments."),
+        QStringLiteral("☁\uFE0F Hemos tenido un problema al procesar tu solicitud. Por favor, inténtalo de nuevo en "
+                       "unos momentos."));
+    row("other code", Refusal::Unexpected,
+        QStringLiteral("🌐 An unexpected communication error occurred. Please check your connection and try again."),
+        QStringLiteral("🌐 Ocurrió un error de comunicación inesperado. Por favor, comprueba tu conexión e inténtalo "
+                       "de nuevo."));
+    // Not a coded answer: the message as it stands in every language.
+    QTest::newRow("wipe order") << std::make_exception_ptr(ApiException(ApiException::remoteWipeRequested))
+                                << ApiException::remoteWipeRequested << ApiException::remoteWipeRequested;
+}
+
+void TestAppLocalizations::serviceRefusalsSpeakTheScreensLanguage()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, english);
+    QFETCH(QString, spanish);
+    const auto restore = qScopeGuard([] { AppLocalizations::setCurrent(nullptr); });
+
+    AppLocalizations::setCurrent(catalogue(QStringLiteral("en")));
+    QCOMPARE(syncErrorText(failure), english);
+    AppLocalizations::setCurrent(catalogue(QStringLiteral("es")));
+    QCOMPARE(syncErrorText(failure), spanish);
+    // Logs keep the service's own words.
+    QCOMPARE(syncDiagnosticText(failure), english);
 }
 
 QTEST_GUILESS_MAIN(TestAppLocalizations)

@@ -11,6 +11,7 @@
 #include "app/app_window_driver.h"
 #include "storage/database_test_support.h"
 #include "sync/http_endpoint.h"
+#include "vault/vault_test_support.h"
 
 #include "app/auto_lock_service.h"
 #include "app/file_dialogs.h"
@@ -69,6 +70,9 @@ const QStringList spanishFixedTexts{
     QStringLiteral("Error de Auto-Type: "),
     QStringLiteral("No se pudo iniciar el programa ayudante de Auto-Type: "),
     QStringLiteral("No se encontraron datos de configuración locales."),
+    QStringLiteral("no se pudo descifrar"),
+    QStringLiteral(" de la entrada "),
+    QStringLiteral("No se pudo verificar tu identidad"),
 };
 
 // The fixed pieces of a catalogue's composed texts: each is composed with
@@ -289,6 +293,20 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage_data()
     row("es", "sync completed", {QStringLiteral("Sincronización completada.")});
     row("en", "sync refused", {QStringLiteral("Synchronization error: Error communicating with the server.")});
     row("es", "sync refused", {QStringLiteral("Error de sincronización: Error de comunicación con el servidor.")});
+    row("en", "sync refused by its code",
+        {QStringLiteral("Synchronization error: 🔒 Could not verify your identity. Please ensure your credentials are "
+                        "correct and try again.")});
+    row("es", "sync refused by its code",
+        {QStringLiteral("Error de sincronización: 🔒 No se pudo verificar tu identidad. Asegúrate de que tus "
+                        "credenciales son correctas e inténtalo de nuevo.")});
+    // A value that does not decrypt shows the fixed text in its place.
+    row("en", "entry that does not decrypt", {QStringLiteral("Error: could not decrypt")});
+    row("es", "entry that does not decrypt", {QStringLiteral("Error: no se pudo descifrar")});
+    // %id: the entry's number.
+    row("en", "entry with a NULL field",
+        {QStringLiteral("Error loading data: Exception: field 'notes' of entry %id is NULL")});
+    row("es", "entry with a NULL field",
+        {QStringLiteral("Error al cargar datos: Exception: el campo 'notes' de la entrada %id es NULL")});
     row("en", "update banner",
         {QStringLiteral("New version 9.0.0 available! Updating is recommended."), QStringLiteral("UPDATE"),
          QStringLiteral("LATER")});
@@ -331,6 +349,19 @@ void TestOneLanguageOnScreen::everyTextInTheDesktopsLanguage()
                              R"({"platforms":{"linux":{"version":"9.0.0","download_url":"https://example.org/d"}}})");
     if (scene == QLatin1String("sync refused"))
         endpoint.setReplyFor(syncPath, 502, "text/html", "<html>Bad gateway</html>");
+    if (scene == QLatin1String("sync refused by its code"))
+        endpoint.setReplyFor(syncPath, 401, "application/json", R"({"error":{"code":2001}})");
+    if (scene.startsWith(QLatin1String("entry"))) {
+        const qint64 id = addEntry(m_vault.key, {QStringLiteral("Bank"), QStringLiteral("me"), QStringLiteral("pw"),
+                                                 QStringLiteral("n"), {}, {}});
+        RawDatabase raw;
+        if (scene == QLatin1String("entry that does not decrypt"))
+            raw.exec("UPDATE passwords SET site = 'not:encrypted:text' WHERE id = ?", {id});
+        else
+            raw.exec("UPDATE passwords SET notes = NULL WHERE id = ?", {id});
+        for (QString &text : expected)
+            text.replace(QStringLiteral("%id"), QString::number(id));
+    }
     if (scene == QLatin1String("device revoked"))
         endpoint.setReplyFor(syncPath, 403, "text/plain", "Device has been revoked\n");
     if (scene.startsWith(QLatin1String("sync")) || scene == QLatin1String("device revoked"))

@@ -140,7 +140,7 @@ void TestExportService::liveRowsInDatabaseOrderWithTheirCategories()
     DiagnosticCapture log;
     ExportService service;
     const QString csv = await(service.createCsvExport(key));
-    const QString fallback = CryptoService::decryptFailureText;
+    const QString fallback = CryptoService::decryptFailureText();
     QCOMPARE(csv, QStringLiteral("site,url,username,password,notes,category\r\n"
                                  "zeta,,u1,p1,,Work\r\n"
                                  "alpha,,u2,p2,,\r\n"

@@ -236,7 +236,7 @@ void TestHomePage::undecryptableFieldsShowTheFallback()
     QVERIFY(f.waitLoaded());
     QVERIFY(f.bar().history().isEmpty()); // the load itself succeeded
 
-    const QString fallback = CryptoService::decryptFailureText;
+    const QString fallback = CryptoService::decryptFailureText();
     QCOMPARE(f.home->allEntries().size(), 2);
     for (const PasswordRecord &entry : f.home->allEntries()) {
         if (entry.value("id").toLongLong() == damaged) {
