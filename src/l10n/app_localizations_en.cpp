@@ -957,3 +957,35 @@ QString AppLocalizationsEn::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("New version ") + version + QStringLiteral(" available! Updating is recommended.");
 }
+
+// one-time codes
+
+QString AppLocalizationsEn::oneTimeCodeLabel() const
+{
+    return QStringLiteral("One-time code");
+}
+
+QString AppLocalizationsEn::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("One-time code secret (optional)");
+}
+
+QString AppLocalizationsEn::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("The one-time code secret is not valid. Enter the Base32 key or an otpauth://totp/ link. ❌");
+}
+
+QString AppLocalizationsEn::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("Read QR code from image");
+}
+
+QString AppLocalizationsEn::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("No one-time code QR code was found in this image. ❌");
+}
+
+QString AppLocalizationsEn::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Has a one-time code");
+}

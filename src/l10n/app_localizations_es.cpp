@@ -958,3 +958,35 @@ QString AppLocalizationsEs::updateAvailableMessage(const QString &version) const
 {
     return QStringLiteral("¡Nueva versión ") + version + QStringLiteral(" disponible! Se recomienda actualizar.");
 }
+
+// one-time codes
+
+QString AppLocalizationsEs::oneTimeCodeLabel() const
+{
+    return QStringLiteral("Código de un solo uso");
+}
+
+QString AppLocalizationsEs::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("Secreto del código de un solo uso (opcional)");
+}
+
+QString AppLocalizationsEs::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("El secreto del código de un solo uso no es válido. Introduce la clave Base32 o un enlace otpauth://totp/. ❌");
+}
+
+QString AppLocalizationsEs::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("Leer código QR de una imagen");
+}
+
+QString AppLocalizationsEs::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("No se encontró ningún código QR de un solo uso en esta imagen. ❌");
+}
+
+QString AppLocalizationsEs::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Tiene código de un solo uso");
+}

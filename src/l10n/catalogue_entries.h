@@ -158,7 +158,14 @@
     X(syncCompletedMessage) \
     X(syncMissingTokenMessage) \
     X(updateLaterButton) \
-    X(updateNowButton)
+    X(updateNowButton) \
+    /* one-time codes */ \
+    X(oneTimeCodeLabel) \
+    X(oneTimeCodeSecretLabel) \
+    X(oneTimeCodeInvalidSecret) \
+    X(oneTimeCodeReadQrTooltip) \
+    X(oneTimeCodeQrNotFound) \
+    X(oneTimeCodeMarkText)
 
 #define QUARNEL_CATALOGUE_COMPOSED(X) \
     X(closeVaultErrorMessage, (const QString &error), (error)) \
