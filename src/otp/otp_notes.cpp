@@ -56,9 +56,16 @@ std::optional<OtpParameters> parameters(const QString &notes)
     return OtpauthUri::parse(parts.uriLine);
 }
 
-bool hasSecret(const QString &notes)
+bool hasSecret(QStringView notes)
 {
-    return !split(notes).uriLine.isEmpty();
+    if (!notes.contains(QStringLiteral("otpauth://"), Qt::CaseInsensitive))
+        return false;
+    for (QStringView line : notes.tokenize(u'\n')) {
+        line = line.trimmed();
+        if (OtpauthUri::looksLikeTotpUri(line) && OtpauthUri::parse(line))
+            return true;
+    }
+    return false;
 }
 
 } // namespace OtpNotes

@@ -3,6 +3,7 @@
 #include "otp/otp_parameters.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // An entry's one-time-code key lives in its notes as one line holding an
@@ -29,6 +30,7 @@ QString join(const QString &otherLines, const QString &uriLine, qsizetype lineIn
 QString withUriLine(const QString &notes, const QString &uriLine);
 
 std::optional<OtpParameters> parameters(const QString &notes);
-bool hasSecret(const QString &notes);
+// Whether the notes hold a key line; reads them in place.
+bool hasSecret(QStringView notes);
 
 } // namespace OtpNotes
