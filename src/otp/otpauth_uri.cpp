@@ -126,13 +126,26 @@ std::optional<OtpParameters> parse(QStringView text)
         parameters.period = *value;
     }
 
-    const qsizetype colon = label.indexOf(u':');
+    // The label is "ISSUER:ACCOUNT" or "ACCOUNT"; the colon may be encoded,
+    // and an issuer may hold an encoded colon of its own.
+    const QStringView rawLabel = rest.left(question);
+    parameters.issuer = issuer.value_or(QString());
+    if (issuer && !issuer->isEmpty() && label.startsWith(*issuer + u':')) {
+        parameters.accountName = label.mid(issuer->size() + 1).trimmed();
+        return parameters;
+    }
+    qsizetype colon = rawLabel.indexOf(u':');
+    qsizetype colonLength = 1;
+    if (colon < 0) {
+        colon = rawLabel.indexOf(QStringLiteral("%3A"), 0, Qt::CaseInsensitive);
+        colonLength = 3;
+    }
     if (colon >= 0) {
-        parameters.accountName = label.mid(colon + 1).trimmed();
-        parameters.issuer = issuer ? *issuer : label.left(colon).trimmed();
+        parameters.accountName = percentDecoded(rawLabel.mid(colon + colonLength)).trimmed();
+        if (!issuer)
+            parameters.issuer = percentDecoded(rawLabel.left(colon)).trimmed();
     } else {
         parameters.accountName = label.trimmed();
-        parameters.issuer = issuer.value_or(QString());
     }
     return parameters;
 }
