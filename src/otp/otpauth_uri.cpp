@@ -130,6 +130,9 @@ std::optional<OtpParameters> parse(QStringView text)
     // and an issuer may hold an encoded colon of its own.
     const QStringView rawLabel = rest.left(question);
     parameters.issuer = issuer.value_or(QString());
+    // A label that is the issuer alone names no account.
+    if (issuer && !issuer->isEmpty() && label.trimmed() == *issuer)
+        return parameters;
     if (issuer && !issuer->isEmpty() && label.startsWith(*issuer + u':')) {
         parameters.accountName = label.mid(issuer->size() + 1).trimmed();
         return parameters;
