@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QCoroTask>
