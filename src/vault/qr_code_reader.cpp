@@ -21,6 +21,8 @@ constexpr int maxSide = 16384;
 
 QStringList scan(const QImage &gray)
 {
+    // zbar.h puts its C API in namespace zbar when read as C++.
+    using namespace zbar;
     const int width = gray.width();
     const int height = gray.height();
     // zbar wants the rows packed; QImage pads them to 4 bytes.
