@@ -49,14 +49,14 @@ ColumnLayout {
             implicitWidth: 40
             implicitHeight: 22
             Accessible.ignored: true
-            readonly property int left: row.details.oneTimeCodeSecondsLeft
-            readonly property int period: Math.max(1, row.details.oneTimeCodePeriod)
+            readonly property int secondsLeft: row.details.oneTimeCodeSecondsLeft
+            readonly property int periodSeconds: Math.max(1, row.details.oneTimeCodePeriod)
             Label {
                 anchors.top: parent.top
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: countdown.left
+                text: countdown.secondsLeft
                 font.pixelSize: 11
-                color: countdown.left <= 5 ? "#c62828" : "grey"
+                color: countdown.secondsLeft <= 5 ? "#c62828" : "grey"
                 Accessible.ignored: true
             }
             Rectangle {
@@ -68,8 +68,8 @@ ColumnLayout {
                 Rectangle {
                     height: parent.height
                     radius: 2
-                    width: parent.width * countdown.left / countdown.period
-                    color: countdown.left <= 5 ? "#c62828" : "#546e7a"
+                    width: parent.width * countdown.secondsLeft / countdown.periodSeconds
+                    color: countdown.secondsLeft <= 5 ? "#c62828" : "#546e7a"
                 }
             }
         }
