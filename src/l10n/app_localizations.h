@@ -197,6 +197,13 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString apiErrorServerProblem READ apiErrorServerProblem NOTIFY languageChanged)
     Q_PROPERTY(QString apiErrorUnexpected READ apiErrorUnexpected NOTIFY languageChanged)
     Q_PROPERTY(QString configurationDataNotFound READ configurationDataNotFound NOTIFY languageChanged)
+    // one-time codes
+    Q_PROPERTY(QString oneTimeCodeLabel READ oneTimeCodeLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString oneTimeCodeSecretLabel READ oneTimeCodeSecretLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString oneTimeCodeInvalidSecret READ oneTimeCodeInvalidSecret NOTIFY languageChanged)
+    Q_PROPERTY(QString oneTimeCodeReadQrTooltip READ oneTimeCodeReadQrTooltip NOTIFY languageChanged)
+    Q_PROPERTY(QString oneTimeCodeQrNotFound READ oneTimeCodeQrNotFound NOTIFY languageChanged)
+    Q_PROPERTY(QString oneTimeCodeMarkText READ oneTimeCodeMarkText NOTIFY languageChanged)
 
 public:
     ~AppLocalizations() override;
@@ -397,6 +404,13 @@ public:
     virtual QString apiErrorServerProblem() const = 0;
     virtual QString apiErrorUnexpected() const = 0;
     virtual QString configurationDataNotFound() const = 0;
+    // one-time codes
+    virtual QString oneTimeCodeLabel() const = 0;
+    virtual QString oneTimeCodeSecretLabel() const = 0;
+    virtual QString oneTimeCodeInvalidSecret() const = 0;
+    virtual QString oneTimeCodeReadQrTooltip() const = 0;
+    virtual QString oneTimeCodeQrNotFound() const = 0;
+    virtual QString oneTimeCodeMarkText() const = 0;
 
     Q_INVOKABLE virtual QString closeVaultErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString cloudConnectErrorMessage(const QString &error) const = 0;

@@ -1102,3 +1102,35 @@ QString AppLocalizationsDe::loginFailedPlain(const QString &error) const
 {
     return QStringLiteral("Anmeldung fehlgeschlagen: ") + error;
 }
+
+// one-time codes
+
+QString AppLocalizationsDe::oneTimeCodeLabel() const
+{
+    return QStringLiteral("Einmalcode");
+}
+
+QString AppLocalizationsDe::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("Geheimschlüssel für Einmalcodes (optional)");
+}
+
+QString AppLocalizationsDe::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("Der Geheimschlüssel für Einmalcodes ist ungültig. Geben Sie den Base32-Schlüssel oder einen otpauth://totp/-Link ein. ❌");
+}
+
+QString AppLocalizationsDe::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("QR-Code aus Bild lesen");
+}
+
+QString AppLocalizationsDe::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("In diesem Bild wurde kein QR-Code für Einmalcodes gefunden. ❌");
+}
+
+QString AppLocalizationsDe::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Mit Einmalcode");
+}

@@ -1099,3 +1099,35 @@ QString AppLocalizationsEn::loginFailedPlain(const QString &error) const
 {
     return QStringLiteral("Login failed: ") + error;
 }
+
+// one-time codes
+
+QString AppLocalizationsEn::oneTimeCodeLabel() const
+{
+    return QStringLiteral("One-time code");
+}
+
+QString AppLocalizationsEn::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("One-time code secret (optional)");
+}
+
+QString AppLocalizationsEn::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("The one-time code secret is not valid. Enter the Base32 key or an otpauth://totp/ link. ❌");
+}
+
+QString AppLocalizationsEn::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("Read QR code from image");
+}
+
+QString AppLocalizationsEn::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("No one-time code QR code was found in this image. ❌");
+}
+
+QString AppLocalizationsEn::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Has a one-time code");
+}

@@ -1100,3 +1100,35 @@ QString AppLocalizationsEs::loginFailedPlain(const QString &error) const
 {
     return QStringLiteral("Fallo al iniciar sesión: ") + error;
 }
+
+// one-time codes
+
+QString AppLocalizationsEs::oneTimeCodeLabel() const
+{
+    return QStringLiteral("Código de un solo uso");
+}
+
+QString AppLocalizationsEs::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("Secreto del código de un solo uso (opcional)");
+}
+
+QString AppLocalizationsEs::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("El secreto del código de un solo uso no es válido. Introduce la clave Base32 o un enlace otpauth://totp/. ❌");
+}
+
+QString AppLocalizationsEs::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("Leer código QR de una imagen");
+}
+
+QString AppLocalizationsEs::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("No se encontró ningún código QR de un solo uso en esta imagen. ❌");
+}
+
+QString AppLocalizationsEs::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Tiene código de un solo uso");
+}

@@ -1102,3 +1102,35 @@ QString AppLocalizationsFr::loginFailedPlain(const QString &error) const
 {
     return QStringLiteral("Échec de la connexion : ") + error;
 }
+
+// one-time codes
+
+QString AppLocalizationsFr::oneTimeCodeLabel() const
+{
+    return QStringLiteral("Code à usage unique");
+}
+
+QString AppLocalizationsFr::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("Secret du code à usage unique (facultatif)");
+}
+
+QString AppLocalizationsFr::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("Le secret du code à usage unique n'est pas valide. Saisissez la clé Base32 ou un lien otpauth://totp/. ❌");
+}
+
+QString AppLocalizationsFr::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("Lire un code QR depuis une image");
+}
+
+QString AppLocalizationsFr::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("Aucun code QR de code à usage unique n'a été trouvé dans cette image. ❌");
+}
+
+QString AppLocalizationsFr::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Avec code à usage unique");
+}

@@ -1082,3 +1082,35 @@ QString AppLocalizationsJa::loginFailedPlain(const QString &error) const
 {
     return QStringLiteral("ログインに失敗しました：") + error;
 }
+
+// one-time codes
+
+QString AppLocalizationsJa::oneTimeCodeLabel() const
+{
+    return QStringLiteral("ワンタイムコード");
+}
+
+QString AppLocalizationsJa::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("ワンタイムコードのシークレット（任意）");
+}
+
+QString AppLocalizationsJa::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("ワンタイムコードのシークレットが無効です。Base32 のキーまたは otpauth://totp/ リンクを入力してください。 ❌");
+}
+
+QString AppLocalizationsJa::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("画像から QR コードを読み取る");
+}
+
+QString AppLocalizationsJa::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("この画像にワンタイムコードの QR コードが見つかりませんでした。 ❌");
+}
+
+QString AppLocalizationsJa::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("ワンタイムコードあり");
+}

@@ -1100,3 +1100,35 @@ QString AppLocalizationsPt::loginFailedPlain(const QString &error) const
 {
     return QStringLiteral("Falha no login: ") + error;
 }
+
+// one-time codes
+
+QString AppLocalizationsPt::oneTimeCodeLabel() const
+{
+    return QStringLiteral("Código de uso único");
+}
+
+QString AppLocalizationsPt::oneTimeCodeSecretLabel() const
+{
+    return QStringLiteral("Segredo do código de uso único (opcional)");
+}
+
+QString AppLocalizationsPt::oneTimeCodeInvalidSecret() const
+{
+    return QStringLiteral("O segredo do código de uso único não é válido. Insira a chave Base32 ou um link otpauth://totp/. ❌");
+}
+
+QString AppLocalizationsPt::oneTimeCodeReadQrTooltip() const
+{
+    return QStringLiteral("Ler código QR de uma imagem");
+}
+
+QString AppLocalizationsPt::oneTimeCodeQrNotFound() const
+{
+    return QStringLiteral("Nenhum código QR de código de uso único foi encontrado nesta imagem. ❌");
+}
+
+QString AppLocalizationsPt::oneTimeCodeMarkText() const
+{
+    return QStringLiteral("Com código de uso único");
+}

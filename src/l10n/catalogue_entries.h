@@ -183,7 +183,14 @@
     X(apiErrorDeviceNotAdded) \
     X(apiErrorServerProblem) \
     X(apiErrorUnexpected) \
-    X(configurationDataNotFound)
+    X(configurationDataNotFound) \
+    /* one-time codes */ \
+    X(oneTimeCodeLabel) \
+    X(oneTimeCodeSecretLabel) \
+    X(oneTimeCodeInvalidSecret) \
+    X(oneTimeCodeReadQrTooltip) \
+    X(oneTimeCodeQrNotFound) \
+    X(oneTimeCodeMarkText)
 
 #define QUARNEL_CATALOGUE_COMPOSED(X) \
     X(closeVaultErrorMessage, (const QString &error), (error)) \

@@ -28,7 +28,8 @@ QList<KnownFormat> buildFormats()
     bitwarden.signature = names({u"type", u"name", u"login_uri", u"login_username", u"login_password"});
     bitwarden.typeColumn = QStringLiteral("type");
     bitwarden.loginTypes = names({u"login"});
-    bitwarden.notesColumns = names({u"login_totp", u"fields"});
+    bitwarden.notesColumns = names({u"fields"});
+    bitwarden.otpColumns = names({u"login_totp"});
     formats.append(bitwarden);
 
     KnownFormat proton;
@@ -37,7 +38,7 @@ QList<KnownFormat> buildFormats()
     proton.typeColumn = QStringLiteral("type");
     proton.loginTypes = names({u"login"});
     proton.usernameFallbackColumn = QStringLiteral("email");
-    proton.notesColumns = names({u"totp"});
+    proton.otpColumns = names({u"totp"});
     formats.append(proton);
 
     KnownFormat nordpass;
@@ -53,26 +54,28 @@ QList<KnownFormat> buildFormats()
     KnownFormat onePassword;
     onePassword.name = QStringLiteral("1Password");
     onePassword.signature = names({u"title", u"url", u"username", u"password", u"otpauth", u"favorite", u"archived"});
-    onePassword.notesColumns = names({u"otpauth", u"tags"});
+    onePassword.notesColumns = names({u"tags"});
+    onePassword.otpColumns = names({u"otpauth"});
     formats.append(onePassword);
 
     KnownFormat safari;
     safari.name = QStringLiteral("Safari");
     safari.signature = names({u"title", u"url", u"username", u"password", u"notes", u"otpauth"});
-    safari.notesColumns = names({u"otpauth"});
+    safari.otpColumns = names({u"otpauth"});
     formats.append(safari);
 
     KnownFormat dashlane;
     dashlane.name = QStringLiteral("Dashlane");
     dashlane.signature = names({u"username", u"username2", u"username3", u"title", u"password", u"note", u"url"});
-    dashlane.notesColumns = names({u"username2", u"username3", u"otpsecret", u"otpurl"});
+    dashlane.notesColumns = names({u"username2", u"username3"});
+    dashlane.otpColumns = names({u"otpurl", u"otpsecret"});
     formats.append(dashlane);
 
     KnownFormat lastPass;
     lastPass.name = QStringLiteral("LastPass");
     lastPass.signature = names({u"url", u"username", u"password", u"extra", u"name", u"grouping"});
     lastPass.noteUrl = QStringLiteral("http://sn");
-    lastPass.notesColumns = names({u"totp"});
+    lastPass.otpColumns = names({u"totp"});
     formats.append(lastPass);
 
     KnownFormat firefox;
@@ -85,7 +88,7 @@ QList<KnownFormat> buildFormats()
     keepassxc.name = QStringLiteral("KeePassXC");
     keepassxc.signature = names({u"group", u"title", u"username", u"password", u"url", u"notes"});
     keepassxc.categoryPathHasRoot = true;
-    keepassxc.notesColumns = names({u"totp"});
+    keepassxc.otpColumns = names({u"totp"});
     formats.append(keepassxc);
 
     // KeePass 2's "KeePass CSV (1.x)": every field quoted, \" and \\ inside.

@@ -48,6 +48,10 @@ struct KnownFormat
     // Columns the vault has no field for: non-empty values are added to the
     // notes as "<header>: <value>" lines, in this order.
     QStringList notesColumns;
+    // Columns holding a one-time-code key (Base32 or an otpauth://totp/
+    // URI): the first becomes the notes' key line; values that are no such
+    // key, or a second different key, are kept as "<header>: <value>" lines.
+    QStringList otpColumns;
     // One record per entry of title, label/value pairs and a final note
     // (Enpass): fields are found by label, not by column.
     bool labelValuePairs = false;

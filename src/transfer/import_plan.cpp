@@ -4,6 +4,10 @@
 #include "transfer/import_formats.h"
 #include "transfer/text_encoding.h"
 
+#include "otp/otp_notes.h"
+#include "otp/otp_secret_input.h"
+#include "otp/otpauth_uri.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -72,6 +76,51 @@ QString joinNotes(const QString &notes, const QStringList &lines)
     return notes.isEmpty() ? extra : notes + QLatin1Char('\n') + extra;
 }
 
+// One-time-code keys of another manager's export. The first that is a key
+// becomes the notes' key line (a bare key gets a URI naming the site and
+// user); anything else is kept as a "<label>: <value>" line, so nothing is
+// lost. A key equal to the one taken is dropped (Dashlane gives both forms).
+class OtpCollector
+{
+public:
+    explicit OtpCollector(const QString &notes)
+        : m_taken(OtpNotes::parameters(notes))
+    {
+    }
+
+    void add(const QString &label, const QString &value, const ImportRow &row, QStringList &extra)
+    {
+        if (trimmed(value).isEmpty())
+            return;
+        const std::optional<QString> line = OtpSecretInput::uriLine(value, row.site, row.username);
+        const std::optional<OtpParameters> parameters =
+            line ? OtpauthUri::parse(*line) : std::optional<OtpParameters>();
+        if (!parameters) {
+            extra.append(label + QStringLiteral(": ") + value);
+            return;
+        }
+        if (m_taken) {
+            if (m_taken->secret != parameters->secret)
+                extra.append(label + QStringLiteral(": ") + value);
+            return;
+        }
+        m_taken = parameters;
+        m_line = *line;
+    }
+
+    // The notes with the collected lines and, last, the key line.
+    QString notes(const QString &notes, QStringList extra) const
+    {
+        if (!m_line.isEmpty())
+            extra.append(m_line);
+        return joinNotes(notes, extra);
+    }
+
+private:
+    std::optional<OtpParameters> m_taken;
+    QString m_line;
+};
+
 QString hostOf(const QString &url)
 {
     return QUrl(url.trimmed()).host();
@@ -94,6 +143,7 @@ ImportRow enpassRow(const CsvRecord &record, int rowNumber)
     bool hasPassword = false;
     bool hasUrl = false;
     QStringList extra;
+    QList<std::pair<QString, QString>> otpValues;
     for (qsizetype i = 1; i + 1 < pairEnd; i += 2) {
         const QString &label = cells.at(i);
         const QString &value = cells.at(i + 1);
@@ -109,6 +159,8 @@ ImportRow enpassRow(const CsvRecord &record, int rowNumber)
         } else if (!hasUrl && (key == u"url" || key == u"website" || key == u"web site")) {
             row.url = value;
             hasUrl = true;
+        } else if (key == u"totp") {
+            otpValues.append({trimmed(label), value});
         } else if (!value.isEmpty()) {
             extra.append(trimmed(label) + QStringLiteral(": ") + value);
         }
@@ -124,7 +176,10 @@ ImportRow enpassRow(const CsvRecord &record, int rowNumber)
         row.notes.clear();
         return row;
     }
-    row.notes = joinNotes(row.notes, extra);
+    OtpCollector otp(row.notes);
+    for (const auto &[label, value] : otpValues)
+        otp.add(label, value, row, extra);
+    row.notes = otp.notes(row.notes, extra);
     return row;
 }
 
@@ -235,11 +290,17 @@ ImportPlan plan(const QByteArray &bytes)
     const int fallbackColumn =
         format && !format->usernameFallbackColumn.isEmpty() ? int(header.indexOf(format->usernameFallbackColumn)) : -1;
     QList<int> extraColumns;
+    QList<int> otpColumns;
     if (format) {
         for (const QString &name : format->notesColumns) {
             const qsizetype column = header.indexOf(name);
             if (column >= 0)
                 extraColumns.append(int(column));
+        }
+        for (const QString &name : format->otpColumns) {
+            const qsizetype column = header.indexOf(name);
+            if (column >= 0)
+                otpColumns.append(int(column));
         }
     }
     const int lastRequired = std::max({siteSource, usernameColumn, passwordColumn});
@@ -293,7 +354,10 @@ ImportPlan plan(const QByteArray &bytes)
             if (!trimmed(value).isEmpty())
                 extra.append(headerAsWritten.at(column) + QStringLiteral(": ") + value);
         }
-        row.notes = joinNotes(row.notes, extra);
+        OtpCollector otp(row.notes);
+        for (int column : otpColumns)
+            otp.add(headerAsWritten.at(column), cells.value(column), row, extra);
+        row.notes = otp.notes(row.notes, extra);
 
         const std::optional<QString> category =
             categoryName(cells.value(categoryColumn), format && format->categoryPathHasRoot);

@@ -39,6 +39,40 @@ ColumnLayout {
             wrapMode: Text.Wrap
             Accessible.name: row.row.name + ": " + row.row.value
         }
+        // The seconds left of the code's period. Drawn only: a screen reader
+        // hears the label and the code, not a count every second.
+        Item {
+            id: countdown
+            objectName: "oneTimeCodeCountdown"
+            visible: row.row.field === "oneTimeCode"
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: 40
+            implicitHeight: 22
+            Accessible.ignored: true
+            readonly property int secondsLeft: row.details.oneTimeCodeSecondsLeft
+            readonly property int periodSeconds: Math.max(1, row.details.oneTimeCodePeriod)
+            Label {
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: countdown.secondsLeft
+                font.pixelSize: 11
+                color: countdown.secondsLeft <= 5 ? "#c62828" : "grey"
+                Accessible.ignored: true
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 4
+                radius: 2
+                color: "#e0e0e0"
+                Rectangle {
+                    height: parent.height
+                    radius: 2
+                    width: parent.width * countdown.secondsLeft / countdown.periodSeconds
+                    color: countdown.secondsLeft <= 5 ? "#c62828" : "#546e7a"
+                }
+            }
+        }
         AppIconButton {
             objectName: "revealButton"
             Layout.alignment: Qt.AlignTop

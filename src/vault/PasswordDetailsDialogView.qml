@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import QuarnelVault
 
 // One entry's details. Escape closes it like the Close button; Ctrl+C copies
-// the password and Ctrl+B the user name.
+// the password, Ctrl+B the user name and Ctrl+T the one-time code.
 AppDialog {
     id: popup
     readonly property PasswordDetailsDialog details: dialog
@@ -112,6 +112,11 @@ AppDialog {
     Shortcut {
         sequence: "Ctrl+B"
         onActivated: popup.details.copy("username")
+    }
+    Shortcut {
+        sequence: "Ctrl+T"
+        enabled: popup.details.hasOneTimeCode
+        onActivated: popup.details.copy("oneTimeCode")
     }
     onOpened: closeButton.forceActiveFocus()
 }

@@ -124,12 +124,35 @@ AppDialog {
                 readOnly: popup.saving
                 // Tab moves on; typing a tab into notes is not needed.
                 KeyNavigation.priority: KeyNavigation.BeforeItem
-                KeyNavigation.tab: categoryBox
+                KeyNavigation.tab: oneTimeCodeField
                 KeyNavigation.backtab: showHideButton
                 onTextChanged: if (text !== popup.form.notes) popup.form.notes = text
                 FontMetrics {
                     id: fontMetrics
                     font: notesField.font
+                }
+            }
+
+            AppTextField {
+                id: oneTimeCodeField
+                objectName: "oneTimeCodeSecretField"
+                Layout.fillWidth: true
+                label: AppLocalizations.oneTimeCodeSecretLabel
+                text: popup.form.oneTimeCodeSecret
+                readOnly: popup.saving
+                inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                rightPadding: qrButton.width + 4
+                onTextEdited: popup.form.oneTimeCodeSecret = text
+
+                AppIconButton {
+                    id: qrButton
+                    objectName: "readQrCodeButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: popup.form.readingQrCode ? "⏳" : "▦"
+                    toolTipText: AppLocalizations.oneTimeCodeReadQrTooltip
+                    enabled: !popup.saving && !popup.form.readingQrCode
+                    onClicked: popup.form.readQrCode()
                 }
             }
 

@@ -6,10 +6,14 @@
 #include "common/error_text.h"
 #include "desktop/auto_type_service.h"
 #include "l10n/app_localizations.h"
+#include "otp/otp_code.h"
+#include "otp/otp_notes.h"
 #include "storage/vault_records.h"
 #include "vault/clipboard_manager.h"
 #include "vault/delete_confirmation_dialog.h"
 #include "vault/iso_date_time.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -26,10 +30,52 @@ PasswordDetailsDialog::PasswordDetailsDialog(PasswordRecord entry, QObject *pare
     : Dialog(parent)
     , m_entry(std::move(entry))
 {
+    const QVariant notes = m_entry.value(RecordFields::notes);
+    if (!notes.isNull()) {
+        const OtpNotes::Split split = OtpNotes::split(notes.toString());
+        m_notesShown = split.otherLines;
+        if (!split.uriLine.isEmpty())
+            m_otp = OtpNotes::parameters(split.uriLine);
+    }
+    if (m_otp) {
+        m_otpTimer.setSingleShot(true);
+        m_otpTimer.setTimerType(Qt::PreciseTimer);
+        connect(&m_otpTimer, &QTimer::timeout, this, &PasswordDetailsDialog::tickOneTimeCode);
+        tickOneTimeCode();
+    }
+}
+
+void PasswordDetailsDialog::tickOneTimeCode()
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = nowMs / 1000;
+    const quint64 counter = OtpCode::counterAt(now, m_otp->period);
+    const bool first = m_otpCode.isEmpty();
+    if (first || counter != m_otpCounter) {
+        m_otpCounter = counter;
+        m_otpCode = OtpCode::totp(*m_otp, now);
+        if (!first)
+            emit rowsChanged();
+    }
+    const int left = OtpCode::secondsLeft(now, m_otp->period);
+    if (left != m_otpSecondsLeft) {
+        m_otpSecondsLeft = left;
+        emit oneTimeCodeSecondsLeftChanged();
+    }
+    // A few milliseconds past the next second, so the clock has turned.
+    m_otpTimer.start(int(1000 - nowMs % 1000) + 5);
+}
+
+QString PasswordDetailsDialog::oneTimeCode() const
+{
+    return OtpCode::grouped(m_otpCode);
 }
 
 QString PasswordDetailsDialog::value(const QString &field, const QString &missing) const
 {
+    // The notes as people read them: the key line is shown as the code.
+    if (field == RecordFields::notes)
+        return m_entry.value(field).isNull() ? missing : m_notesShown;
     const QVariant stored = m_entry.value(field);
     return stored.isNull() ? missing : stored.toString();
 }
@@ -63,6 +109,7 @@ QVariantList PasswordDetailsDialog::rows() const
         _buildDetailRow(RecordFields::url, texts->urlText(), value(RecordFields::url, QString()), false, true),
         _buildDetailRow(RecordFields::username, texts->userText(), value(RecordFields::username, notAvailable), false, true),
         _buildDetailRow(RecordFields::password, texts->passwordText(), value(RecordFields::password, notAvailable), true, true),
+        _buildDetailRow(oneTimeCodeField, texts->oneTimeCodeLabel(), oneTimeCode(), false, true),
         _buildDetailRow(RecordFields::notes, texts->notesText(), value(RecordFields::notes, QString()), false, true),
     };
     QVariantList shown;
@@ -101,6 +148,17 @@ void PasswordDetailsDialog::togglePasswordRevealed()
 
 void PasswordDetailsDialog::copy(const QString &field)
 {
+    if (field == oneTimeCodeField) {
+        if (!m_otp)
+            return;
+        tickOneTimeCode(); // the code of this very second, even if the timer is late
+        if (m_otpCode.isEmpty())
+            return;
+        ClipboardManager::instance().copy(m_otpCode);
+        if (MessageBar *bar = messageBar())
+            bar->show(AppLocalizations::of()->passwordCopiedText());
+        return;
+    }
     if (field != RecordFields::url && field != RecordFields::username && field != RecordFields::password && field != RecordFields::notes)
         return;
     const QString missing = field == RecordFields::username || field == RecordFields::password ? notAvailable : QString();

@@ -3,7 +3,11 @@
 #include "app/dialog.h"
 #include "storage/vault_records.h"
 
+#include "otp/otp_parameters.h"
+
 #include <QPointer>
+#include <QTimer>
+#include <optional>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QCoroTask>
@@ -26,7 +30,15 @@ class PasswordDetailsDialog : public Dialog
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList dateRows READ dateRows CONSTANT)
     Q_PROPERTY(bool passwordRevealed READ isPasswordRevealed NOTIFY rowsChanged)
+    // The entry's one-time code, when its notes hold a key: the current code
+    // in two groups, and the seconds until the next one (for the countdown;
+    // the code row's value changes only when the code does).
+    Q_PROPERTY(bool hasOneTimeCode READ hasOneTimeCode CONSTANT)
+    Q_PROPERTY(QString oneTimeCode READ oneTimeCode NOTIFY rowsChanged)
+    Q_PROPERTY(int oneTimeCodeSecondsLeft READ oneTimeCodeSecondsLeft NOTIFY oneTimeCodeSecondsLeftChanged)
+    Q_PROPERTY(int oneTimeCodePeriod READ oneTimeCodePeriod CONSTANT)
 public:
+    static inline const QString oneTimeCodeField = QStringLiteral("oneTimeCode");
     static inline const QString editAnswer = QStringLiteral("edit");
     static inline const QString deleteAnswer = QStringLiteral("delete");
     static inline const QString autoTypeTooltip = QStringLiteral("Auto-Type");
@@ -39,9 +51,14 @@ public:
     QVariantList rows() const;
     QVariantList dateRows() const;
     bool isPasswordRevealed() const { return m_passwordRevealed; }
+    bool hasOneTimeCode() const { return m_otp.has_value(); }
+    QString oneTimeCode() const;
+    int oneTimeCodeSecondsLeft() const { return m_otpSecondsLeft; }
+    int oneTimeCodePeriod() const { return m_otp ? m_otp->period : 0; }
 
     Q_INVOKABLE void togglePasswordRevealed();
-    // Copies the row's real value (the password itself even while masked).
+    // Copies the row's real value (the password itself even while masked;
+    // the current code without its group space).
     Q_INVOKABLE void copy(const QString &field);
     Q_INVOKABLE void edit() { done(editAnswer); }
     Q_INVOKABLE void requestDelete() { _showDeleteConfirmation(); }
@@ -59,11 +76,22 @@ public:
 
 signals:
     void rowsChanged();
+    void oneTimeCodeSecondsLeftChanged();
 
 private:
     QString value(const QString &field, const QString &missing) const;
     static QCoro::Task<> typeValues(QPointer<MessageBar> bar, QVariant userName, QVariant password);
 
+    // Once a second, on the second: the countdown, and a new code when the
+    // period has turned (one HMAC per period on the UI thread).
+    void tickOneTimeCode();
+
     PasswordRecord m_entry;
     bool m_passwordRevealed = false;
+    QString m_notesShown; // the notes without the key line
+    std::optional<OtpParameters> m_otp;
+    QString m_otpCode; // digits only
+    quint64 m_otpCounter = 0;
+    int m_otpSecondsLeft = 0;
+    QTimer m_otpTimer;
 };

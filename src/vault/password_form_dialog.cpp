@@ -5,6 +5,10 @@
 #include "crypto/password_generator_service.h"
 #include "crypto/password_utils.h"
 #include "l10n/app_localizations.h"
+#include "app/file_dialogs.h"
+#include "otp/otp_notes.h"
+#include "otp/otp_secret_input.h"
+#include "vault/qr_code_reader.h"
 
 #include <QPointer>
 
@@ -38,7 +42,10 @@ PasswordFormDialog::PasswordFormDialog(SaveAction save, std::optional<PasswordRe
         m_site = textOf(*entry, "site");
         m_username = textOf(*entry, "username");
         m_password = textOf(*entry, "password");
-        m_notes = textOf(*entry, "notes");
+        const OtpNotes::Split notes = OtpNotes::split(textOf(*entry, "notes"));
+        m_notes = notes.otherLines;
+        m_oneTimeCodeSecret = notes.uriLine;
+        m_keyLineIndex = notes.lineIndex;
         m_url = textOf(*entry, "url");
         m_selectedCategory = entry->value(QStringLiteral("category_id"));
     }
@@ -92,6 +99,22 @@ void PasswordFormDialog::setNotes(const QString &text)
         return;
     m_notes = text;
     emit notesChanged();
+}
+
+void PasswordFormDialog::setOneTimeCodeSecret(const QString &text)
+{
+    if (text == m_oneTimeCodeSecret)
+        return;
+    m_oneTimeCodeSecret = text;
+    emit oneTimeCodeSecretChanged();
+}
+
+void PasswordFormDialog::setReadingQrCode(bool reading)
+{
+    if (reading == m_readingQrCode)
+        return;
+    m_readingQrCode = reading;
+    emit readingQrCodeChanged();
 }
 
 QStringList PasswordFormDialog::categoryNames() const
@@ -167,14 +190,14 @@ void PasswordFormDialog::setSaving(bool saving)
     emit savingChanged();
 }
 
-PasswordRecord PasswordFormDialog::formRecord() const
+PasswordRecord PasswordFormDialog::formRecord(const QString &keyLine) const
 {
-    // Exactly as typed: nothing is trimmed.
+    // Exactly as typed: nothing is trimmed (the key line goes back in).
     PasswordRecord record;
     record.insert(QStringLiteral("site"), m_site);
     record.insert(QStringLiteral("username"), m_username);
     record.insert(QStringLiteral("password"), m_password);
-    record.insert(QStringLiteral("notes"), m_notes);
+    record.insert(QStringLiteral("notes"), OtpNotes::join(m_notes, keyLine, m_keyLineIndex));
     record.insert(QStringLiteral("url"), m_url);
     record.insert(QStringLiteral("category_id"), m_selectedCategory);
     return record;
@@ -191,11 +214,17 @@ QCoro::Task<> PasswordFormDialog::_saveForm()
             bar->show(AppLocalizations::of()->mandatoryFieldMessage());
         co_return;
     }
+    const std::optional<QString> keyLine = OtpSecretInput::uriLine(m_oneTimeCodeSecret, m_site, m_username);
+    if (!keyLine) {
+        if (MessageBar *bar = messageBar())
+            bar->show(AppLocalizations::of()->oneTimeCodeInvalidSecret());
+        co_return;
+    }
     QPointer<PasswordFormDialog> self(this);
     setSaving(true);
     QString failure;
     try {
-        auto saving = m_saveAction(formRecord());
+        auto saving = m_saveAction(formRecord(*keyLine));
         co_await saving;
     } catch (...) {
         failure = errorText(std::current_exception());
@@ -210,4 +239,48 @@ QCoro::Task<> PasswordFormDialog::_saveForm()
     if (MessageBar *bar = messageBar())
         bar->show(AppLocalizations::of()->saveError(failure), MessageBar::Error);
     setSaving(false);
+}
+
+QCoro::Task<> PasswordFormDialog::_readQrCode()
+{
+    if (m_saving || m_readingQrCode || !isShown())
+        co_return;
+    QPointer<PasswordFormDialog> self(this);
+    setReadingQrCode(true);
+    QStringList texts;
+    bool asked = false;
+    QString failure;
+    try {
+        auto asking = FileDialogs::askOpenFilePath(AppLocalizations::of()->oneTimeCodeReadQrTooltip(),
+                                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+        const std::optional<QString> path = co_await asking;
+        if (!stillShown(self))
+            co_return;
+        if (path) {
+            asked = true;
+            auto reading = QrCodeReader::readFile(*path);
+            texts = co_await reading;
+        }
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!stillShown(self))
+        co_return;
+    setReadingQrCode(false);
+    if (!failure.isEmpty()) {
+        if (MessageBar *bar = messageBar())
+            bar->show(AppLocalizations::of()->errorGeneric(failure), MessageBar::Error);
+        co_return;
+    }
+    if (!asked)
+        co_return; // cancelled
+    for (const QString &text : std::as_const(texts)) {
+        const std::optional<QString> line = OtpSecretInput::uriLine(text, m_site, m_username);
+        if (line && !line->isEmpty()) {
+            setOneTimeCodeSecret(text.trimmed());
+            co_return;
+        }
+    }
+    if (MessageBar *bar = messageBar())
+        bar->show(AppLocalizations::of()->oneTimeCodeQrNotFound(), MessageBar::Error);
 }

@@ -24,7 +24,15 @@ class PasswordFormDialog : public Dialog
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    // The notes without their one-time-code key line; the key line is
+    // edited as oneTimeCodeSecret and put back where it was on save.
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
+    // A Base32 key (spaces, lower case) or an otpauth://totp/ URI; empty for
+    // none. Checked on save.
+    Q_PROPERTY(QString oneTimeCodeSecret READ oneTimeCodeSecret WRITE setOneTimeCodeSecret NOTIFY
+                   oneTimeCodeSecretChanged)
+    // An image is being read for a QR code.
+    Q_PROPERTY(bool readingQrCode READ isReadingQrCode NOTIFY readingQrCodeChanged)
     Q_PROPERTY(bool passwordVisible READ isPasswordVisible NOTIFY passwordVisibleChanged)
     Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(double strength READ strength NOTIFY strengthChanged)
@@ -50,6 +58,9 @@ public:
     QString username() const { return m_username; }
     QString password() const { return m_password; }
     QString notes() const { return m_notes; }
+    QString oneTimeCodeSecret() const { return m_oneTimeCodeSecret; }
+    bool isReadingQrCode() const { return m_readingQrCode; }
+    void setOneTimeCodeSecret(const QString &text);
     void setSite(const QString &text);
     void setUrl(const QString &text);
     void setUsername(const QString &text);
@@ -71,12 +82,17 @@ public:
     Q_INVOKABLE void togglePasswordVisible();
     Q_INVOKABLE void _generateAndSetPassword();
     Q_INVOKABLE void save() { _saveForm(); }
+    Q_INVOKABLE void readQrCode() { _readQrCode(); }
     Q_INVOKABLE void cancel() { done(); }
 
     void _checkPasswordStrength();
     // Validates, saves through the action once (a second press while saving
     // is ignored), closes on success, reports a failure and stays open.
     QCoro::Task<> _saveForm();
+    // Asks for an image in the shared file dialog, decodes its QR code off
+    // the UI thread and fills the key field; reports an image without a
+    // one-time-code QR code.
+    QCoro::Task<> _readQrCode();
 
 signals:
     void siteChanged();
@@ -84,6 +100,8 @@ signals:
     void usernameChanged();
     void passwordChanged();
     void notesChanged();
+    void oneTimeCodeSecretChanged();
+    void readingQrCodeChanged();
     void passwordVisibleChanged();
     void savingChanged();
     void strengthChanged();
@@ -91,7 +109,8 @@ signals:
 
 private:
     void setSaving(bool saving);
-    PasswordRecord formRecord() const;
+    void setReadingQrCode(bool reading);
+    PasswordRecord formRecord(const QString &keyLine) const;
 
     SaveAction m_saveAction;
     QList<CategoryRecord> m_categories;
@@ -101,6 +120,9 @@ private:
     QString m_username;
     QString m_password;
     QString m_notes;
+    QString m_oneTimeCodeSecret;
+    qsizetype m_keyLineIndex = -1; // where the key line sat among the notes' lines
+    bool m_readingQrCode = false;
     QVariant m_selectedCategory; // null: no category
     bool m_passwordVisible = false;
     bool m_saving = false;

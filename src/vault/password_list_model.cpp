@@ -60,6 +60,8 @@ QVariant PasswordListModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("#%1").arg(index.row() + 1);
     case EntryIdRole:
         return entry->id;
+    case HasOneTimeCodeRole:
+        return entry->hasOneTimeCode;
     default:
         return {};
     }
@@ -67,5 +69,5 @@ QVariant PasswordListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PasswordListModel::roleNames() const
 {
-    return {{SiteRole, "site"}, {NumberRole, "number"}, {EntryIdRole, "entryId"}};
+    return {{SiteRole, "site"}, {NumberRole, "number"}, {EntryIdRole, "entryId"}, {HasOneTimeCodeRole, "hasOneTimeCode"}};
 }

@@ -9,14 +9,15 @@
 
 // The shown entries as the list view reads them, so that the view builds
 // only the rows in sight. Rows carry the site (with the untitled fallback)
-// and the row's number in the shown list; the secrets stay in C++.
+// the row's number in the shown list and whether the entry has a one-time
+// code; the secrets stay in C++.
 class PasswordListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the home screen")
 public:
-    enum Role { SiteRole = Qt::UserRole + 1, NumberRole, EntryIdRole };
+    enum Role { SiteRole = Qt::UserRole + 1, NumberRole, EntryIdRole, HasOneTimeCodeRole };
 
     explicit PasswordListModel(QObject *parent = nullptr);
 

@@ -6,6 +6,7 @@ list(APPEND QUARNEL_SOURCES
   vault/add_options_sheet.h
   vault/new_category_dialog.h vault/new_category_dialog.cpp
   vault/delete_confirmation_dialog.h vault/delete_confirmation_dialog.cpp
+  vault/qr_code_reader.h vault/qr_code_reader.cpp
   vault/password_form_dialog.h vault/password_form_dialog.cpp
   vault/password_details_dialog.h vault/password_details_dialog.cpp
   vault/home_page.h vault/home_page.cpp

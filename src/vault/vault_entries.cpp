@@ -1,5 +1,7 @@
 #include "vault/vault_entries.h"
 
+#include "otp/otp_notes.h"
+
 #include "common/app_error.h"
 #include "crypto/crypto_service.h"
 #include "crypto/secret_text.h"
@@ -251,6 +253,7 @@ DecryptedRows decryptRows(QList<StoredPassword> rows, const VaultKey &key)
             decryptRow(entry.row, key);
             entry.id = entry.row.id;
             entry.categoryId = categoryIdOf(entry.row.categoryId);
+            entry.hasOneTimeCode = OtpNotes::hasSecret(entry.row.text(StoredPassword::Notes));
         }
     } catch (...) {
         result.entries.clear();

@@ -18,6 +18,7 @@ struct VaultEntry
     StoredPassword row;                // texts decrypted, with SiteKey and UserKey
     qint64 id = 0;
     std::optional<qint64> categoryId;  // none: no category (or not a number)
+    bool hasOneTimeCode = false;       // the notes hold a one-time-code key line
 
     QStringView text(StoredPassword::Text text) const { return row.text(text); }
     // The decrypted site ("" when the row has none).

@@ -22,6 +22,9 @@
 #include "vault/add_options_sheet.h"
 #include "vault/password_details_dialog.h"
 #include "vault/password_form_dialog.h"
+#include "otp/otp_code.h"
+#include "otp/otpauth_uri.h"
+#include "support/independent_totp.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,6 +67,7 @@ private slots:
     void namesOverTheBus();
     void passwordFieldsTellNoCharacters_data();
     void passwordFieldsTellNoCharacters();
+    void oneTimeCodeIsHeard();
 
 private:
     // Shows the named state; false when it did not come up.
@@ -262,6 +266,8 @@ void TestScreenReaderNames::namesOverTheBus_data()
                                         {"push button", texts()->generatePasswordText()},
                                         {"push button", texts()->hideShowText()},
                                         {"text", texts()->notesLabelText()},
+                                        {"text", texts()->oneTimeCodeSecretLabel()},
+                                        {"push button", texts()->oneTimeCodeReadQrTooltip()},
                                         {"combo box", texts()->categotyText()},
                                         {"push button", texts()->save()}};
     const QString copy = texts()->copyText() + QLatin1Char(' ');
@@ -349,6 +355,59 @@ void TestScreenReaderNames::namesOverTheBus()
         });
         QVERIFY2(found, qPrintable(QStringLiteral("not heard: %1 \"%2\"\n  %3").arg(role, name, all)));
     }
+}
+
+// An entry with a one-time-code key: the home list says so, and the details
+// row is heard as its label and the current code (the countdown beside it is
+// drawn only, never read out).
+void TestScreenReaderNames::oneTimeCodeIsHeard()
+{
+    const QString keyLine = QStringLiteral("otpauth://totp/Mail:me?secret=JBSWY3DPEHPK3PXP&issuer=Mail");
+    const OtpParameters key = *OtpauthUri::parse(keyLine);
+    addEntry(m_key, {QStringLiteral("Mail"), QStringLiteral("me"), QStringLiteral("secret"),
+                     QStringLiteral("note\n") + keyLine, QString(), QVariant()});
+    Navigator &nav = *m_app->navigator();
+    auto *home = static_cast<MyHomePage *>(nav.clearAndShow(std::make_unique<MyHomePage>(m_key)));
+    QVERIFY(QTest::qWaitFor([&] { return !home->isLoading() && home->totalCount() == 1; }, 10'000));
+    QVERIFY(waitForItem("oneTimeCodeMark"));
+
+    QString error;
+    std::optional<Atspi::Node> tree = Atspi::readTree(&error);
+    QVERIFY2(tree, qPrintable(error));
+    QList<Atspi::Node> nodes = Atspi::showing(*tree);
+    const QString rowName = QStringLiteral("Mail, ") + texts()->oneTimeCodeMarkText();
+    QVERIFY2(std::any_of(nodes.begin(), nodes.end(), [&](const Atspi::Node &node) { return node.name == rowName; }),
+             qPrintable("not heard: " + rowName));
+
+    home->openDetails(0);
+    QVERIFY(waitForItem("copyButton_oneTimeCode"));
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    tree = Atspi::readTree(&error);
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    QVERIFY2(tree, qPrintable(error));
+    nodes = Atspi::showing(*tree);
+    // The code of the moment the tree was read (a period may turn meanwhile).
+    QStringList acceptable;
+    for (qint64 t = before; t <= after; ++t)
+        acceptable << texts()->oneTimeCodeLabel() + QStringLiteral(": ") + OtpCode::grouped(independentTotp(key, t));
+    QStringList heard;
+    bool codeHeard = false;
+    for (const Atspi::Node &node : nodes) {
+        heard << node.toString();
+        codeHeard = codeHeard || acceptable.contains(node.name);
+        // Neither the seconds nor the bar are in the tree.
+        QVERIFY2(node.role != QLatin1String("progress bar"), qPrintable(node.toString()));
+    }
+    const QString all = heard.join(QLatin1String("\n  "));
+    QVERIFY2(codeHeard, qPrintable("not heard: " + acceptable.join(" or ") + "\n  " + all));
+    const QString copyName = texts()->copyText() + QLatin1Char(' ') + texts()->oneTimeCodeLabel();
+    QVERIFY2(std::any_of(nodes.begin(), nodes.end(),
+                         [&](const Atspi::Node &node) { return node.role == "push button" && node.name == copyName; }),
+             qPrintable("not heard: " + copyName + "\n  " + all));
+    // The notes are heard without the key line.
+    QVERIFY2(std::none_of(nodes.begin(), nodes.end(),
+                          [&](const Atspi::Node &node) { return node.name.contains(QLatin1String("otpauth")); }),
+             qPrintable(all));
 }
 
 void TestScreenReaderNames::passwordFieldsTellNoCharacters_data()

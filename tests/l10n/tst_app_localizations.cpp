@@ -232,9 +232,10 @@ void TestAppLocalizations::everyLanguageHasEveryKeyInEnglishForm()
 
         if (language == u"fr") {
             // French typography: a space before ":", "?" and "!" (the service
-            // address is not prose).
+            // address and the one-time-code link form are not prose).
             QString prose = text;
             prose.remove(syncBase);
+            prose.remove(QStringLiteral("otpauth://totp/"));
             for (qsizetype i = 0; i < prose.size(); ++i) {
                 if ((prose.at(i) == u':' || prose.at(i) == u'?' || prose.at(i) == u'!')
                     && (i == 0 || prose.at(i - 1) != u' '))

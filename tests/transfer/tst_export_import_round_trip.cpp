@@ -7,6 +7,9 @@
 
 #include "transfer/export_service.h"
 
+#include "otp/otp_notes.h"
+#include "otp/otp_secret_input.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -33,6 +36,16 @@ QString randomText(QRandomGenerator &random, int maxLength)
         text += piece;
     }
     return text;
+}
+
+// A random one-time-code key as a user would paste it.
+QString randomKey(QRandomGenerator &random)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567");
+    QString key;
+    for (int i = 0; i < 32; ++i)
+        key += alphabet.at(int(random.bounded(qsizetype(alphabet.size()))));
+    return key;
 }
 
 } // namespace
@@ -72,6 +85,14 @@ void TestExportImportRoundTrip::everyFieldComesBack()
         StoredEntry entry{QStringLiteral("s") + randomText(random, 12), randomText(random, 12),
                           QStringLiteral("p") + randomText(random, 16), randomText(random, 12),
                           randomText(random, 40), QString()};
+        // Every third entry has a one-time-code key: a line of its notes.
+        if (i % 3 == 0) {
+            while (entry.notes.endsWith(QLatin1Char('\r')))
+                entry.notes.chop(1);
+            const std::optional<QString> line = OtpSecretInput::uriLine(randomKey(random), entry.site, entry.username);
+            QVERIFY(line);
+            entry.notes = OtpNotes::withUriLine(entry.notes, *line);
+        }
         QVariant categoryId;
         const int pick = int(random.bounded(categoryNames.size() + 1));
         if (pick < categoryNames.size()) {
@@ -95,7 +116,17 @@ void TestExportImportRoundTrip::everyFieldComesBack()
     const ImportResult result = importBytes(csv.toUtf8(), otherKey);
     QCOMPARE(result.errors, QStringList());
     QCOMPARE(result.importedCount, expected.size());
-    QCOMPARE(storedEntries(otherKey), expected);
+    const QList<StoredEntry> imported = storedEntries(otherKey);
+    QCOMPARE(imported, expected);
+    // The keys come back as keys, not just as text.
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const std::optional<OtpParameters> before = OtpNotes::parameters(expected.at(i).notes);
+        QCOMPARE(before.has_value(), i % 3 == 0);
+        const std::optional<OtpParameters> after = OtpNotes::parameters(imported.at(i).notes);
+        QVERIFY(after.has_value() == before.has_value());
+        if (before)
+            QCOMPARE(after->secret, before->secret);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExportImportRoundTrip)

@@ -4,6 +4,10 @@
 // compared field by field.
 
 #include "import_test_support.h"
+#include "support/independent_totp.h"
+
+#include "otp/otp_code.h"
+#include "otp/otp_notes.h"
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -162,7 +166,7 @@ void TestImportService::managerExports_data()
     QTest::newRow("KeePassXC") << "keepassxc.csv" << 2 << QStringList{}
                                << QList<StoredEntry>{
                                       {"Mail", "ann@example.org", "pa\"ss,1", "https://mail.example.org",
-                                       "line one\nline two\nTOTP: otpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP", ""},
+                                       "line one\nline two\notpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP", ""},
                                       {"Bastion", "deploy", "s3cret ", "ssh://bastion.example.org", "", "Servers"}}
                                << QStringList{"Servers"};
     QTest::newRow("KeePass 2") << "keepass2.csv" << 2 << QStringList{}
@@ -173,8 +177,10 @@ void TestImportService::managerExports_data()
     QTest::newRow("Bitwarden") << "bitwarden.csv" << 4 << QStringList{skippedNotLogin(3, "note"), skippedNotLogin(4, "card")}
                                << QList<StoredEntry>{
                                       {"Mastodon", "ann", "pw-1", "https://social.example.org",
-                                       "my notes\nlogin_totp: JBSWY3DPEHPK3PXP\nfields: PIN: 1234", "Social"},
-                                      {"Router", "admin", "admin-pw", "http://192.168.1.1", "", ""}}
+                                       "my notes\nfields: PIN: 1234\notpauth://totp/Mastodon:ann?secret=JBSWY3DPEHPK3PXP&issuer=Mastodon",
+                                       "Social"},
+                                      // Not a TOTP key: kept as it was.
+                                      {"Router", "admin", "admin-pw", "http://192.168.1.1", "login_totp: steam://ABCDE", ""}}
                                << QStringList{"Social"};
     QTest::newRow("Chrome") << "chrome.csv" << 2 << QStringList{}
                             << QList<StoredEntry>{
@@ -190,33 +196,37 @@ void TestImportService::managerExports_data()
     QTest::newRow("Safari") << "safari.csv" << 2 << QStringList{}
                             << QList<StoredEntry>{
                                    {"example.org (ann)", "ann", "pw1", "https://example.org/",
-                                    "OTPAuth: otpauth://totp/example.org:ann?secret=JBSWY3DPEHPK3PXP", ""},
+                                    "otpauth://totp/example.org:ann?secret=JBSWY3DPEHPK3PXP", ""},
                                    {"Bank", "bob", "pw2", "https://bank.example.com/", "Branch 12", ""}}
                             << QStringList{};
     QTest::newRow("LastPass") << "lastpass.csv" << 3 << QStringList{skippedNotLogin(3, "note")}
                               << QList<StoredEntry>{
-                                     {"Mail", "ann", "pw1", "https://mail.example.org", "totp: JBSWY3DPEHPK3PXP",
+                                     {"Mail", "ann", "pw1", "https://mail.example.org", "otpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP&issuer=Mail",
                                       "Email"},
                                      {"Git", "bob", "pw2", "https://git.example.com", "deploy key in vault", "Dev"}}
                               << QStringList{"Email", "Dev"};
     QTest::newRow("1Password") << "1password.csv" << 2 << QStringList{}
                                << QList<StoredEntry>{
                                       {"Mail", "ann", "pw1", "https://mail.example.org",
-                                       "inbox rules\nOTPAuth: " + mailOtp + "\nTags: personal,email", ""},
+                                       "inbox rules\nTags: personal,email\n" + mailOtp, ""},
                                       {"Old forum", "ann", "pw2", "https://forum.example.org", "", ""}}
                                << QStringList{};
     QTest::newRow("Dashlane") << "dashlane.csv" << 2 << QStringList{}
                               << QList<StoredEntry>{
-                                     {"Mail", "ann@example.org", "pw1", "https://mail.example.org", "", "Personal"},
+                                     {"Mail", "ann@example.org", "pw1", "https://mail.example.org",
+                                      "otpauth://totp/Mail:ann%40example.org?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"
+                                      "&issuer=Mail",
+                                      "Personal"},
                                      {"Shop", "bob", "pw2", "https://shop.example.com",
-                                      "gift card\nusername2: bob.alt\notpSecret: JBSWY3DPEHPK3PXP", "Shopping"}}
+                                      "gift card\nusername2: bob.alt\notpauth://totp/Shop:bob?secret=JBSWY3DPEHPK3PXP&issuer=Shop",
+                                      "Shopping"}}
                               << QStringList{"Personal", "Shopping"};
     QTest::newRow("Proton Pass") << "protonpass.csv" << 4
                                  << QStringList{skippedNotLogin(4, "note"), skippedNotLogin(5, "creditCard")}
                                  << QList<StoredEntry>{
                                         {"Mail", "ann@example.org", "pw1", "https://mail.example.org", "", "Personal"},
                                         {"Git", "bob", "pw2", "https://git.example.com",
-                                         "ssh too\nemail: bob@example.com\ntotp: otpauth://totp/Git?secret=JBSWY3DPEHPK3PXP",
+                                         "ssh too\nemail: bob@example.com\notpauth://totp/Git?secret=JBSWY3DPEHPK3PXP",
                                          "Work"}}
                                  << QStringList{"Personal", "Work"};
     QTest::newRow("NordPass") << "nordpass.csv" << 4
@@ -228,7 +238,7 @@ void TestImportService::managerExports_data()
                               << QStringList{"Personal"};
     QTest::newRow("Enpass") << "enpass.csv" << 3 << QStringList{skippedNotLogin(3, "note"), skippedNotLogin(4, "other")}
                             << QList<StoredEntry>{{"Mail", "ann", "pw1", "https://mail.example.org",
-                                                   "my note\nEmail: ann@example.org\nTOTP: JBSWY3DPEHPK3PXP", ""}}
+                                                   "my note\nEmail: ann@example.org\notpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP&issuer=Mail", ""}}
                             << QStringList{};
     QTest::newRow("spreadsheet, semicolons, BOM") << "spreadsheet_semicolon_bom.csv" << 2 << QStringList{}
                                                   << QList<StoredEntry>{
@@ -255,6 +265,15 @@ void TestImportService::managerExports()
     QCOMPARE(result.importedCount, int(entries.size()));
     QCOMPARE(storedEntries(m_key), entries);
     QCOMPARE(storedCategoryNames(m_key), categories);
+
+    // Every imported key gives the code another implementation gives.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const StoredEntry &entry : entries) {
+        const std::optional<OtpParameters> key = OtpNotes::parameters(entry.notes);
+        if (!key)
+            continue;
+        QCOMPARE(OtpCode::totp(*key, now), independentTotp(*key, now));
+    }
 }
 
 void TestImportService::existingCategoryIsReused()

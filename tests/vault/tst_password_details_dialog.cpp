@@ -9,11 +9,15 @@
 #include "l10n/app_localizations.h"
 #include "vault/clipboard_manager.h"
 #include "vault/password_details_dialog.h"
+#include "otp/otp_code.h"
+#include "otp/otpauth_uri.h"
+#include "support/independent_totp.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
@@ -62,6 +66,23 @@ QString shownValue(const PasswordDetailsDialog &dialog, const QString &field)
     return QStringLiteral("<no row>");
 }
 
+// The code another implementation gives now, in two groups; retried when a
+// period turns while `make` runs, so both sides saw the same period.
+template<typename Make>
+QString codeNow(const QString &uri, Make make)
+{
+    const OtpParameters key = *OtpauthUri::parse(uri);
+    for (;;) {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        make();
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        if (OtpCode::counterAt(before, key.period) == OtpCode::counterAt(after, key.period))
+            return OtpCode::grouped(independentTotp(key, after));
+    }
+}
+
+const QString keyLine = QStringLiteral("otpauth://totp/Example:user?secret=JBSWY3DPEHPK3PXP&issuer=Example");
+
 } // namespace
 
 class TestPasswordDetailsDialog : public QObject
@@ -86,6 +107,11 @@ private slots:
 
     void autoType_data();
     void autoType();
+
+    void oneTimeCodeRow_data();
+    void oneTimeCodeRow();
+    void copyOneTimeCode();
+    void codeTurnsAtThePeriodBoundary();
 
 private:
     QTemporaryDir m_helpers;
@@ -309,6 +335,90 @@ void TestPasswordDetailsDialog::autoType()
             QCOMPARE(f.bar().last().text, message);
     }
     AutoTypeService::instance().setHelperDirectory(QString());
+}
+
+void TestPasswordDetailsDialog::oneTimeCodeRow_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("shownNotes");
+    QTest::addColumn<QString>("uri");
+
+    QTest::newRow("key line among notes") << "before\n" + keyLine + "\nafter"
+                                          << QStringList{"username", "password", "oneTimeCode", "notes"}
+                                          << "before\nafter" << keyLine;
+    QTest::newRow("key line alone: no notes row") << keyLine << QStringList{"username", "password", "oneTimeCode"}
+                                                  << "<no row>" << keyLine;
+    const QString eight = QStringLiteral("otpauth://totp/x?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQGEZA&algorithm=SHA256&digits=8&period=60");
+    QTest::newRow("SHA256, 8 digits, 60 s") << eight << QStringList{"username", "password", "oneTimeCode"} << "<no row>"
+                                            << eight;
+    QTest::newRow("broken key line stays a note")
+        << "otpauth://totp/x?secret=JBSWY3DPEHPK3PX1" << QStringList{"username", "password", "notes"}
+        << "otpauth://totp/x?secret=JBSWY3DPEHPK3PX1" << "";
+}
+
+void TestPasswordDetailsDialog::oneTimeCodeRow()
+{
+    QFETCH(QString, notes);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, shownNotes);
+    QFETCH(QString, uri);
+
+    std::unique_ptr<PasswordDetailsDialog> dialog;
+    const auto open = [&] { dialog = std::make_unique<PasswordDetailsDialog>(entryWith({{"notes", notes}})); };
+    if (uri.isEmpty()) {
+        open();
+        QVERIFY(!dialog->hasOneTimeCode());
+    } else {
+        const QString expected = codeNow(uri, open);
+        QVERIFY(dialog->hasOneTimeCode());
+        QCOMPARE(shownValue(*dialog, "oneTimeCode"), expected);
+        QCOMPARE(dialog->oneTimeCode(), expected);
+        QVERIFY(dialog->oneTimeCodeSecondsLeft() >= 1);
+        QVERIFY(dialog->oneTimeCodeSecondsLeft() <= dialog->oneTimeCodePeriod());
+    }
+    QCOMPARE(fieldsOf(dialog->rows()), fields);
+    QCOMPARE(shownValue(*dialog, "notes"), shownNotes);
+}
+
+void TestPasswordDetailsDialog::copyOneTimeCode()
+{
+    Navigator nav;
+    auto dialog = std::make_unique<PasswordDetailsDialog>(entryWith({{"notes", "hello\n" + keyLine}}));
+    auto *details = dialog.get();
+    auto showing = nav.showDialog(std::move(dialog));
+    QGuiApplication::clipboard()->setText("before");
+
+    // The code of the moment of copying, without the group space.
+    const QString expected = codeNow(keyLine, [&] { details->copy(PasswordDetailsDialog::oneTimeCodeField); });
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(expected).remove(u' '));
+    QCOMPARE(nav.messageBar()->last().text, texts()->passwordCopiedText());
+    QVERIFY(ClipboardManager::instance().isClearingPending());
+
+    // Copying the notes gives the notes people read, not the key.
+    details->copy("notes");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "hello");
+    details->closeDialog();
+    QCoro::waitFor(showing);
+    ClipboardManager::instance()._clearClipboard();
+}
+
+void TestPasswordDetailsDialog::codeTurnsAtThePeriodBoundary()
+{
+    // A two-second period, so the turn comes soon.
+    const QString uri = QStringLiteral("otpauth://totp/x?secret=JBSWY3DPEHPK3PXP&period=2");
+    PasswordDetailsDialog dialog(entryWith({{"notes", uri}}));
+    const OtpParameters key = *OtpauthUri::parse(uri);
+    QSignalSpy turned(&dialog, &PasswordDetailsDialog::rowsChanged);
+    QSignalSpy ticked(&dialog, &PasswordDetailsDialog::oneTimeCodeSecondsLeftChanged);
+    for (int turn = 0; turn < 2; ++turn) {
+        QVERIFY(turned.wait(5000));
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(dialog.oneTimeCode(), OtpCode::grouped(independentTotp(key, now)));
+        QCOMPARE(shownValue(dialog, "oneTimeCode"), dialog.oneTimeCode());
+        QCOMPARE(dialog.oneTimeCodeSecondsLeft(), OtpCode::secondsLeft(now, 2));
+    }
+    QVERIFY(ticked.count() >= 2);
 }
 
 QTEST_MAIN(TestPasswordDetailsDialog)

@@ -7,7 +7,12 @@
 #include "app/message_bar.h"
 #include "crypto/password_utils.h"
 #include "l10n/app_localizations.h"
+#include "app/file_dialogs.h"
 #include "vault/password_form_dialog.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -29,6 +34,16 @@ int storedRows()
 
 } // namespace
 
+// A QR code image made by a standard encoder.
+bool writeQrImage(const QString &path, const QString &text)
+{
+    QProcess encoder;
+    encoder.start(QStringLiteral("qrencode"), {QStringLiteral("-o"), path, QStringLiteral("-s"), QStringLiteral("6"), text});
+    return encoder.waitForFinished(10000) && encoder.exitCode() == 0;
+}
+
+const QString mailKeyLine = QStringLiteral("otpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP&issuer=Mail");
+
 class TestPasswordFormDialog : public QObject
 {
     Q_OBJECT
@@ -47,6 +62,13 @@ private slots:
     void failedSaveKeepsEverything();
     void cancelSavesNothing();
     void lateFailureAfterALockShowsNothing();
+
+    void oneTimeCodeSecret_data();
+    void oneTimeCodeSecret();
+    void editingTheKeyEditsItsNotesLine_data();
+    void editingTheKeyEditsItsNotesLine();
+    void qrCodeFromImage_data();
+    void qrCodeFromImage();
 };
 
 void TestPasswordFormDialog::init()
@@ -349,3 +371,153 @@ void TestPasswordFormDialog::lateFailureAfterALockShowsNothing()
 
 QTEST_MAIN(TestPasswordFormDialog)
 #include "tst_password_form_dialog.moc"
+
+void TestPasswordFormDialog::oneTimeCodeSecret_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("notes");
+
+    QTest::newRow("none") << "" << true << "hi";
+    QTest::newRow("Base32 key") << "JBSWY3DPEHPK3PXP" << true << "hi\n" + mailKeyLine;
+    QTest::newRow("Base32 in lower-case groups") << " jbsw y3dp ehpk 3pxp " << true << "hi\n" + mailKeyLine;
+    QTest::newRow("URI kept as given") << "otpauth://totp/Other:x?secret=MZXW6YTB&digits=8" << true
+                                       << "hi\notpauth://totp/Other:x?secret=MZXW6YTB&digits=8";
+    QTest::newRow("letter outside Base32") << "JBSWY3DPEHPK3PX1" << false << "";
+    QTest::newRow("URI with 4 digits") << "otpauth://totp/Other:x?secret=MZXW6YTB&digits=4" << false << "";
+    QTest::newRow("counter-based URI") << "otpauth://hotp/Other:x?secret=MZXW6YTB&counter=1" << false << "";
+}
+
+void TestPasswordFormDialog::oneTimeCodeSecret()
+{
+    QFETCH(QString, secret);
+    QFETCH(bool, saved);
+    QFETCH(QString, notes);
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QVERIFY(form);
+    form->setSite("Mail");
+    form->setUsername("ann");
+    form->setPassword("pw");
+    form->setNotes("hi");
+    form->setOneTimeCodeSecret(secret);
+    run(form->_saveForm());
+
+    if (!saved) {
+        // Refused with the message; nothing stored, everything still there.
+        QCOMPARE(f.nav.topDialog<PasswordFormDialog>(), form);
+        QCOMPARE(f.bar().last().text, texts()->oneTimeCodeInvalidSecret());
+        QCOMPARE(storedRows(), 0);
+        QCOMPARE(form->oneTimeCodeSecret(), secret);
+        QVERIFY(!form->isSaving());
+        form->cancel();
+    } else {
+        QVERIFY(f.nav.dialogs().isEmpty());
+        const PasswordRecord stored = storedEntry(f.key, f.home->allEntries().first().value("id").toLongLong());
+        QCOMPARE(stored.value("notes").toString(), notes);
+    }
+    QCoro::waitFor(showing);
+}
+
+void TestPasswordFormDialog::editingTheKeyEditsItsNotesLine_data()
+{
+    QTest::addColumn<QString>("newSecret"); // "-": left as it was
+    QTest::addColumn<QString>("notes");
+
+    QTest::newRow("untouched") << "-" << "first\n" + mailKeyLine + "\nlast";
+    QTest::newRow("replaced in place") << "MZXW6YTB"
+                                       << "first\notpauth://totp/Mail:ann?secret=MZXW6YTB&issuer=Mail\nlast";
+    QTest::newRow("removed") << "" << "first\nlast";
+}
+
+void TestPasswordFormDialog::editingTheKeyEditsItsNotesLine()
+{
+    QFETCH(QString, newSecret);
+    QFETCH(QString, notes);
+    const VaultKey key = randomVaultKey();
+    const qint64 id = addEntry(key, {"Mail", "ann", "pw", "first\n" + mailKeyLine + "\nlast", {}, {}});
+    HomeFixture f(key);
+    QVERIFY(f.waitLoaded());
+
+    auto editing = f.home->_showEditPasswordDialog(f.home->allEntries().first());
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QVERIFY(form);
+    // The notes field shows the other lines; the key has its own field.
+    QCOMPARE(form->notes(), "first\nlast");
+    QCOMPARE(form->oneTimeCodeSecret(), mailKeyLine);
+    if (newSecret != u"-")
+        form->setOneTimeCodeSecret(newSecret);
+    run(form->_saveForm());
+    QCoro::waitFor(editing);
+    QCOMPARE(storedEntry(key, id).value("notes").toString(), notes);
+}
+
+void TestPasswordFormDialog::qrCodeFromImage_data()
+{
+    QTest::addColumn<QString>("image"); // qr:<text>, blank, text, cancel
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("notFound");
+
+    const QString uri = QStringLiteral("otpauth://totp/ACME%20Co:ann%40example.org?secret=HXDMVJECJJWSRB3HWIZR4IFUGFTMXBOZ&issuer=ACME%20Co");
+    QTest::newRow("set-up QR code") << "qr:" + uri << uri << false;
+    QTest::newRow("QR code of a bare key") << "qr:JBSWY3DPEHPK3PXP" << "JBSWY3DPEHPK3PXP" << false;
+    QTest::newRow("QR code of something else") << "qr:https://example.org/" << "before" << true;
+    QTest::newRow("image without a QR code") << "blank" << "before" << true;
+    QTest::newRow("not an image") << "text" << "before" << true;
+    QTest::newRow("cancelled") << "cancel" << "before" << false;
+}
+
+void TestPasswordFormDialog::qrCodeFromImage()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, secret);
+    QFETCH(bool, notFound);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("shot.png");
+    if (image.startsWith(u"qr:")) {
+        QVERIFY(writeQrImage(path, image.mid(3)));
+    } else if (image == u"blank") {
+        QImage white(200, 200, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(path));
+    } else if (image == u"text") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture\n");
+    }
+    FileDialogRequest asked;
+    FileDialogs::setResponderForTests([&](const FileDialogRequest &request) -> std::optional<QString> {
+        asked = request;
+        if (image == u"cancel")
+            return std::nullopt;
+        return path;
+    });
+
+    HomeFixture f;
+    QVERIFY(f.waitLoaded());
+    auto showing = f.home->_showAddPasswordDialog();
+    auto *form = f.nav.topDialog<PasswordFormDialog>();
+    QVERIFY(form);
+    form->setSite("Mail");
+    form->setUsername("ann");
+    form->setOneTimeCodeSecret("before");
+    const int barsBefore = int(f.bar().history().size());
+    run(form->_readQrCode());
+    FileDialogs::setResponderForTests({});
+
+    QCOMPARE(asked.mode, FileDialogRequest::Mode::Open);
+    QVERIFY(asked.nameFilter.contains("*.png"));
+    QCOMPARE(form->oneTimeCodeSecret(), secret);
+    QVERIFY(!form->isReadingQrCode());
+    if (notFound) {
+        QCOMPARE(f.bar().last().text, texts()->oneTimeCodeQrNotFound());
+        QCOMPARE(f.bar().last().kind, MessageBar::Error);
+    } else {
+        QCOMPARE(int(f.bar().history().size()), barsBefore);
+    }
+    form->cancel();
+    QCoro::waitFor(showing);
+}

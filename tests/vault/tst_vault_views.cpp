@@ -168,6 +168,7 @@ private slots:
     void messageBarsLeaveControlsFree();
     void detailsScrollVisiblyAndWrapAddresses();
     void desktopShortcuts();
+    void oneTimeCodeInTheDetails();
 };
 
 void TestVaultViews::initTestCase()
@@ -560,7 +561,7 @@ void TestVaultViews::everyControlHasAnAccessibleName()
 void TestVaultViews::labelsStayVisibleOverText()
 {
     const VaultKey key = randomVaultKey();
-    addEntry(key, {"Site", "user", "secret", "some notes", "https://u", {}});
+    addEntry(key, {"Site", "user", "secret", "some notes\notpauth://totp/Site:user?secret=JBSWY3DPEHPK3PXP", "https://u", {}});
     ViewFixture f(key);
     QVERIFY(f.ready());
     QTRY_COMPARE(f.home->totalCount(), 1);
@@ -573,7 +574,7 @@ void TestVaultViews::labelsStayVisibleOverText()
     const QList<std::pair<const char *, QString>> fields{
         {"siteField", texts()->nameText()},           {"urlField", texts()->urlOptional()},
         {"usernameField", texts()->usernameOrEmail()}, {"passwordField", texts()->passwordText()},
-        {"notesField", texts()->notesLabelText()},
+        {"notesField", texts()->notesLabelText()},    {"oneTimeCodeSecretField", texts()->oneTimeCodeSecretLabel()},
     };
     for (const auto &[name, label] : fields) {
         QQuickItem *field = f.item(name);
@@ -592,19 +593,20 @@ void TestVaultViews::tabReachesEveryEditorControl()
     QVERIFY(f.waitItem("saveButton"));
     QCOMPARE(f.focusName(), "siteField");
     QStringList order{f.focusName()};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 11; ++i) {
         f.press(Qt::Key_Tab);
         order << f.focusName();
     }
     QCOMPARE(order, QStringList({"siteField", "urlField", "usernameField", "passwordField", "generateButton",
-                                 "showHideButton", "notesField", "categoryBox", "cancelButton", "saveButton"}));
+                                 "showHideButton", "notesField", "oneTimeCodeSecretField", "readQrCodeButton",
+                                 "categoryBox", "cancelButton", "saveButton"}));
     QStringList back{f.focusName()};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         f.press(Qt::Key_Backtab);
         back << f.focusName();
     }
-    QCOMPARE(back, QStringList({"saveButton", "cancelButton", "categoryBox", "notesField", "showHideButton",
-                                "generateButton"}));
+    QCOMPARE(back, QStringList({"saveButton", "cancelButton", "categoryBox", "readQrCodeButton",
+                                "oneTimeCodeSecretField", "notesField", "showHideButton", "generateButton"}));
     // Both buttons work from the keyboard.
     f.press(Qt::Key_Space);
     QVERIFY(!f.nav().topDialog<PasswordFormDialog>()->password().isEmpty());
@@ -847,6 +849,47 @@ void TestVaultViews::desktopShortcuts()
     QTRY_VERIFY(f.nav().topDialog<PasswordFormDialog>());
     QVERIFY(f.waitItem("siteField"));
     QCOMPARE(f.focusName(), "siteField");
+    f.press(Qt::Key_Escape);
+    QTRY_VERIFY(f.nav().dialogs().isEmpty());
+}
+
+// The home list marks the entry with a key; its details show the code, which
+// turns with the period while the dialog stays open; the copy button and
+// Ctrl+T copy the code.
+void TestVaultViews::oneTimeCodeInTheDetails()
+{
+    const VaultKey key = randomVaultKey();
+    // A two-second period, so the turn comes soon.
+    addEntry(key, {"alpha", "alice", "pw", "otpauth://totp/alpha:alice?secret=JBSWY3DPEHPK3PXP&period=2", {}, {}});
+    addEntry(key, {"beta", "bob", "pw", "plain notes", {}, {}});
+    ViewFixture f(key);
+    QVERIFY(f.ready());
+    QTRY_COMPARE(prop(f.item("passwordList"), "count").toInt(), 2);
+    // One mark: only alpha has a key.
+    QVERIFY(f.item("oneTimeCodeMark"));
+
+    f.home->openDetails(0);
+    QVERIFY(f.waitItem("closeButton"));
+    auto *details = f.nav().topDialog<PasswordDetailsDialog>();
+    QVERIFY(details);
+    QVERIFY(f.item("oneTimeCodeCountdown"));
+    QVERIFY(!f.item("detailValue_notes")); // the key line is all the notes hold
+    const QString first = prop(f.item("detailValue_oneTimeCode"), "text").toString();
+    QCOMPARE(first, details->oneTimeCode());
+    QVERIFY(QRegularExpression("^[0-9]{3} [0-9]{3}$").match(first).hasMatch());
+    QTRY_VERIFY_WITH_TIMEOUT(prop(f.item("detailValue_oneTimeCode"), "text").toString() != first, 5000);
+    QCOMPARE(prop(f.item("detailValue_oneTimeCode"), "text").toString(), details->oneTimeCode());
+
+    f.nav().messageBar()->clearHistory();
+    QVERIFY(f.click("copyButton_oneTimeCode"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(details->oneTimeCode()).remove(u' '));
+    QGuiApplication::clipboard()->setText("other");
+    f.press(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(details->oneTimeCode()).remove(u' '));
+    QCOMPARE(f.nav().messageBar()->history().size(), 2);
+    QCOMPARE(f.nav().messageBar()->last().text, texts()->passwordCopiedText());
+    QVERIFY(ClipboardManager::instance().isClearingPending());
+    ClipboardManager::instance()._clearClipboard();
     f.press(Qt::Key_Escape);
     QTRY_VERIFY(f.nav().dialogs().isEmpty());
 }
