@@ -172,6 +172,18 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString syncMissingTokenMessage READ syncMissingTokenMessage NOTIFY languageChanged)
     Q_PROPERTY(QString updateLaterButton READ updateLaterButton NOTIFY languageChanged)
     Q_PROPERTY(QString updateNowButton READ updateNowButton NOTIFY languageChanged)
+    // command line
+    Q_PROPERTY(QString cliMasterPasswordPrompt READ cliMasterPasswordPrompt NOTIFY languageChanged)
+    Q_PROPERTY(QString cliRepeatMasterPasswordPrompt READ cliRepeatMasterPasswordPrompt NOTIFY languageChanged)
+    Q_PROPERTY(QString cliEntryPasswordPrompt READ cliEntryPasswordPrompt NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNoTerminal READ cliNoTerminal NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNoPasswordOnStdin READ cliNoPasswordOnStdin NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNoVault READ cliNoVault NOTIFY languageChanged)
+    Q_PROPERTY(QString cliVaultExists READ cliVaultExists NOTIFY languageChanged)
+    Q_PROPERTY(QString cliVaultCreated READ cliVaultCreated NOTIFY languageChanged)
+    Q_PROPERTY(QString cliEntrySaved READ cliEntrySaved NOTIFY languageChanged)
+    Q_PROPERTY(QString cliEntryDeleted READ cliEntryDeleted NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNothingToChange READ cliNothingToChange NOTIFY languageChanged)
 
 public:
     ~AppLocalizations() override;
@@ -343,6 +355,18 @@ public:
     virtual QString syncMissingTokenMessage() const = 0;
     virtual QString updateLaterButton() const = 0;
     virtual QString updateNowButton() const = 0;
+    // command line
+    virtual QString cliMasterPasswordPrompt() const = 0;
+    virtual QString cliRepeatMasterPasswordPrompt() const = 0;
+    virtual QString cliEntryPasswordPrompt() const = 0;
+    virtual QString cliNoTerminal() const = 0;
+    virtual QString cliNoPasswordOnStdin() const = 0;
+    virtual QString cliNoVault() const = 0;
+    virtual QString cliVaultExists() const = 0;
+    virtual QString cliVaultCreated() const = 0;
+    virtual QString cliEntrySaved() const = 0;
+    virtual QString cliEntryDeleted() const = 0;
+    virtual QString cliNothingToChange() const = 0;
 
     Q_INVOKABLE virtual QString closeVaultErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString cloudConnectErrorMessage(const QString &error) const = 0;
@@ -376,6 +400,12 @@ public:
     Q_INVOKABLE virtual QString settingsVersionText(const QString &version, const QString &buildNumber) const = 0;
     Q_INVOKABLE virtual QString syncErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString updateAvailableMessage(const QString &version) const = 0;
+    // command line
+    Q_INVOKABLE virtual QString cliEntryNotFound(const QString &entry) const = 0;
+    Q_INVOKABLE virtual QString cliEntryAmbiguous(const QString &entry) const = 0;
+    Q_INVOKABLE virtual QString cliCategoryNotFound(const QString &categoryName) const = 0;
+    Q_INVOKABLE virtual QString cliSettingsDamaged(const QString &path) const = 0;
+    Q_INVOKABLE virtual QString cliFileExists(const QString &path) const = 0;
 signals:
     // The catalogue now speaks another language: every text may differ.
     void languageChanged();

@@ -158,7 +158,19 @@
     X(syncCompletedMessage) \
     X(syncMissingTokenMessage) \
     X(updateLaterButton) \
-    X(updateNowButton)
+    X(updateNowButton) \
+    /* command line */ \
+    X(cliMasterPasswordPrompt) \
+    X(cliRepeatMasterPasswordPrompt) \
+    X(cliEntryPasswordPrompt) \
+    X(cliNoTerminal) \
+    X(cliNoPasswordOnStdin) \
+    X(cliNoVault) \
+    X(cliVaultExists) \
+    X(cliVaultCreated) \
+    X(cliEntrySaved) \
+    X(cliEntryDeleted) \
+    X(cliNothingToChange)
 
 #define QUARNEL_CATALOGUE_COMPOSED(X) \
     X(closeVaultErrorMessage, (const QString &error), (error)) \
@@ -192,7 +204,13 @@
     X(primaryDeviceName, (const QString &operatingSystem), (operatingSystem)) \
     X(settingsVersionText, (const QString &version, const QString &buildNumber), (version, buildNumber)) \
     X(syncErrorMessage, (const QString &error), (error)) \
-    X(updateAvailableMessage, (const QString &version), (version))
+    X(updateAvailableMessage, (const QString &version), (version)) \
+    /* command line */ \
+    X(cliEntryNotFound, (const QString &entry), (entry)) \
+    X(cliEntryAmbiguous, (const QString &entry), (entry)) \
+    X(cliCategoryNotFound, (const QString &categoryName), (categoryName)) \
+    X(cliSettingsDamaged, (const QString &path), (path)) \
+    X(cliFileExists, (const QString &path), (path))
 
 #define QUARNEL_DECLARE_CATALOGUE_TEXT(name) QString name() const override;
 #define QUARNEL_DECLARE_CATALOGUE_COMPOSED(name, parameters, arguments) QString name parameters const override;
