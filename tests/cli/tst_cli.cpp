@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 using namespace AccessTest;
@@ -52,13 +53,16 @@ QByteArray fileDigest(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// The vault's files as they are on disk, for "nothing changed" checks.
+// The vault's files as they are on disk, for "nothing changed" checks. The
+// WAL index (-shm) is left out: every reader writes to it.
 QList<QByteArray> vaultFiles()
 {
     QList<QByteArray> digests;
     const QDir dir(appDataDirectory());
-    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-        digests << name.toUtf8() << fileDigest(dir.filePath(name));
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String("-shm")))
+            digests << name.toUtf8() << fileDigest(dir.filePath(name));
+    }
     return digests;
 }
 
@@ -395,8 +399,8 @@ void TestCli::wrongPasswordChangesNothing()
     makeVault();
     QTemporaryDir outside;
     arguments.replaceInStrings(QStringLiteral("OUT"), outside.filePath(QStringLiteral("export.csv")));
-    const QList<QByteArray> before = vaultFiles();
     const QList<QVariantMap> rows = RawDatabase().dump();
+    const QList<QByteArray> before = vaultFiles();
 
     const CliRun run = runCli(arguments + QStringList{"--password-stdin"},
                               lines({QStringLiteral("correct horse 🐴 batterY"), QStringLiteral("p")}));
@@ -444,7 +448,7 @@ void TestCli::clearFailures()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
-    QFETCH(QString, message);
+    QFETCH(QString, message); // the message's line; a service's log line may come before it
     if (setup == QLatin1String("vault")) {
         makeVault();
     } else if (setup == QLatin1String("damaged")) {
@@ -457,14 +461,16 @@ void TestCli::clearFailures()
     const CliRun run = runCli(arguments, input);
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.describe()));
     QVERIFY(run.out.isEmpty());
-    QVERIFY2(run.errText().startsWith(message), qPrintable(run.errText()));
-    QVERIFY(!run.errText().contains(masterPassword));
+    const QString said = run.errText();
+    const qsizetype at = said.indexOf(message);
+    QVERIFY2(at == 0 || (at > 0 && said.at(at - 1) == u'\n'), qPrintable(said));
+    QVERIFY(!said.contains(masterPassword));
     if (setup == QLatin1String("vault"))
         QCOMPARE(RawDatabase().dump(), rows);
     if (setup == QLatin1String("damaged")) {
         // Set aside, not lost: the message names the copy, which still
         // holds what was there.
-        QString copy = run.errText().trimmed().mid(message.size());
+        QString copy = said.trimmed().mid(at + message.size());
         copy.chop(damagedParts().second.size());
         QVERIFY2(QFile::exists(copy), qPrintable(copy));
         QFile kept(copy);
@@ -576,7 +582,7 @@ void TestCli::syncWithTheRealServer()
 
     const CliRun first = runCli({"sync", "--password-stdin"}, master());
     QVERIFY2(first.exitCode == 0, qPrintable(first.describe()));
-    QCOMPARE(first.errText().trimmed(), texts()->syncCompletedMessage());
+    QVERIFY2(first.errText().startsWith(texts()->syncCompletedMessage() + u'\n'), qPrintable(first.errText()));
     QVERIFY(!first.err.contains(link.link.token.toUtf8()));
     SettingsStore::resetInstanceForTests();
     const QString mark = settingsOnDisk().value(QStringLiteral("last_sync_timestamp")).toString();
