@@ -1,6 +1,6 @@
 #include "app/app_window.h"
 #include "app/my_app.h"
-#include "app/process_hardening.h"
+#include "common/process_hardening.h"
 #include "app/session_lock_watcher.h"
 #include "common/diagnostics.h"
 #include "l10n/system_language.h"

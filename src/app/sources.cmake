@@ -12,7 +12,6 @@ list(APPEND QUARNEL_SOURCES
   app/vault_close_cleanup.h app/vault_close_cleanup.cpp
   app/session_lock_watcher.h app/session_lock_watcher.cpp
   app/auto_lock_interval.h app/auto_lock_interval.cpp
-  app/process_hardening.h app/process_hardening.cpp
   app/welcome_screen.h app/welcome_screen.cpp
   app/unavailable_control_accessible.h app/unavailable_control_accessible.cpp
   app/app_window.h app/app_window.cpp

@@ -8,17 +8,25 @@ namespace {
 QMutex g_mutex;
 int g_captureDepth = 0;
 QStringList g_captured;
+std::FILE *g_stream = nullptr; // standard output unless told otherwise
 } // namespace
 
 void writeDiagnosticLine(const QString &line)
 {
     QMutexLocker lock(&g_mutex);
     const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::FILE *stream = g_stream ? g_stream : stdout;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
     if (g_captureDepth > 0)
         g_captured.append(line);
+}
+
+void sendDiagnosticsToStandardError()
+{
+    QMutexLocker lock(&g_mutex);
+    g_stream = stderr;
 }
 
 DiagnosticCapture::DiagnosticCapture()

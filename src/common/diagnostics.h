@@ -8,6 +8,10 @@
 // decrypted value) to it. Safe to call from any thread.
 void writeDiagnosticLine(const QString &line);
 
+// Sends every later diagnostic line to standard error instead: for the
+// command-line program, whose standard output carries the data asked for.
+void sendDiagnosticsToStandardError();
+
 // While alive, every diagnostic line is also recorded here (tests use it to
 // check that exactly the expected lines were written).
 class DiagnosticCapture

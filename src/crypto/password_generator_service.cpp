@@ -2,6 +2,8 @@
 
 #include "crypto/secure_random.h"
 
+#include <QStringList>
+
 #include <array>
 #include <utility>
 
@@ -14,6 +16,20 @@ QString getRandomString(SecureRandom::IndexSource &random, int length, const QSt
     for (int i = 0; i < length; ++i)
         text[i] = set.at(random.uniformIndex(int(set.size())));
     return text;
+}
+
+// Uniform in [0, bound) for bounds above the source's 256: two draws make a
+// number below 65536, rejected above the last whole multiple of bound.
+int randomIndex(SecureRandom::IndexSource &random, int bound)
+{
+    if (bound <= 256)
+        return random.uniformIndex(bound);
+    const int limit = 65536 - 65536 % bound;
+    for (;;) {
+        const int value = random.uniformIndex(256) * 256 + random.uniformIndex(256);
+        if (value < limit)
+            return value % bound;
+    }
 }
 
 } // namespace
@@ -51,5 +67,30 @@ QString PasswordGeneratorService::generatePassword()
     password += QLatin1Char('-');
     for (QChar c : group)
         password += c;
+    return password;
+}
+
+QString PasswordGeneratorService::generatePassword(int length, bool withSymbols)
+{
+    Q_ASSERT(length >= minimumLength && length <= maximumLength);
+    SecureRandom::IndexSource random;
+    QStringList sets{lowerCase, upperCase, digits};
+    if (withSymbols)
+        sets.append(symbols);
+    const QString all = sets.join(QString());
+
+    // One from each set first, so that none is missing; the rest from all.
+    QString password;
+    password.reserve(length);
+    for (const QString &set : sets)
+        password += getRandomString(random, 1, set);
+    for (int i = int(sets.size()); i < length; ++i)
+        password += all.at(randomIndex(random, int(all.size())));
+
+    for (int n = int(password.size()); n > 1;) {
+        const int i = randomIndex(random, n);
+        --n;
+        std::swap(password[n], password[i]);
+    }
     return password;
 }

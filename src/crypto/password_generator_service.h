@@ -15,4 +15,13 @@ public:
     static inline const QString symbols = QStringLiteral("!@#$%^&*()_+-=[]{}|;:,.<>?");
 
     static QString generatePassword();
+
+    // Shortest and longest password of a chosen length.
+    static constexpr int minimumLength = 4;
+    static constexpr int maximumLength = 1024;
+    // `length` characters (minimumLength to maximumLength) from the lower-
+    // case letters, upper-case letters, digits and, when `withSymbols`, the
+    // symbols: at least one of each of those sets, the rest from all of
+    // them, in random order. Every choice comes from the secure source.
+    static QString generatePassword(int length, bool withSymbols);
 };

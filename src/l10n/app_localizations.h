@@ -204,6 +204,18 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString oneTimeCodeReadQrTooltip READ oneTimeCodeReadQrTooltip NOTIFY languageChanged)
     Q_PROPERTY(QString oneTimeCodeQrNotFound READ oneTimeCodeQrNotFound NOTIFY languageChanged)
     Q_PROPERTY(QString oneTimeCodeMarkText READ oneTimeCodeMarkText NOTIFY languageChanged)
+    // command line
+    Q_PROPERTY(QString cliMasterPasswordPrompt READ cliMasterPasswordPrompt NOTIFY languageChanged)
+    Q_PROPERTY(QString cliRepeatMasterPasswordPrompt READ cliRepeatMasterPasswordPrompt NOTIFY languageChanged)
+    Q_PROPERTY(QString cliEntryPasswordPrompt READ cliEntryPasswordPrompt NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNoTerminal READ cliNoTerminal NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNoPasswordOnStdin READ cliNoPasswordOnStdin NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNoVault READ cliNoVault NOTIFY languageChanged)
+    Q_PROPERTY(QString cliVaultExists READ cliVaultExists NOTIFY languageChanged)
+    Q_PROPERTY(QString cliVaultCreated READ cliVaultCreated NOTIFY languageChanged)
+    Q_PROPERTY(QString cliEntrySaved READ cliEntrySaved NOTIFY languageChanged)
+    Q_PROPERTY(QString cliEntryDeleted READ cliEntryDeleted NOTIFY languageChanged)
+    Q_PROPERTY(QString cliNothingToChange READ cliNothingToChange NOTIFY languageChanged)
 
 public:
     ~AppLocalizations() override;
@@ -411,6 +423,18 @@ public:
     virtual QString oneTimeCodeReadQrTooltip() const = 0;
     virtual QString oneTimeCodeQrNotFound() const = 0;
     virtual QString oneTimeCodeMarkText() const = 0;
+    // command line
+    virtual QString cliMasterPasswordPrompt() const = 0;
+    virtual QString cliRepeatMasterPasswordPrompt() const = 0;
+    virtual QString cliEntryPasswordPrompt() const = 0;
+    virtual QString cliNoTerminal() const = 0;
+    virtual QString cliNoPasswordOnStdin() const = 0;
+    virtual QString cliNoVault() const = 0;
+    virtual QString cliVaultExists() const = 0;
+    virtual QString cliVaultCreated() const = 0;
+    virtual QString cliEntrySaved() const = 0;
+    virtual QString cliEntryDeleted() const = 0;
+    virtual QString cliNothingToChange() const = 0;
 
     Q_INVOKABLE virtual QString closeVaultErrorMessage(const QString &error) const = 0;
     Q_INVOKABLE virtual QString cloudConnectErrorMessage(const QString &error) const = 0;
@@ -449,6 +473,12 @@ public:
     Q_INVOKABLE virtual QString failureStoredValueNotBase64(const QString &key) const = 0;
     Q_INVOKABLE virtual QString failureSettingsNotCleared(const QString &path) const = 0;
     Q_INVOKABLE virtual QString loginFailedPlain(const QString &error) const = 0;
+    // command line
+    Q_INVOKABLE virtual QString cliEntryNotFound(const QString &entry) const = 0;
+    Q_INVOKABLE virtual QString cliEntryAmbiguous(const QString &entry) const = 0;
+    Q_INVOKABLE virtual QString cliCategoryNotFound(const QString &categoryName) const = 0;
+    Q_INVOKABLE virtual QString cliSettingsDamaged(const QString &path) const = 0;
+    Q_INVOKABLE virtual QString cliFileExists(const QString &path) const = 0;
 signals:
     // The catalogue now speaks another language: every text may differ.
     void languageChanged();

@@ -1134,3 +1134,85 @@ QString AppLocalizationsDe::oneTimeCodeMarkText() const
 {
     return QStringLiteral("Mit Einmalcode");
 }
+
+// command line
+
+QString AppLocalizationsDe::cliMasterPasswordPrompt() const
+{
+    return QStringLiteral("Master-Passwort: ");
+}
+
+QString AppLocalizationsDe::cliRepeatMasterPasswordPrompt() const
+{
+    return QStringLiteral("Master-Passwort wiederholen: ");
+}
+
+QString AppLocalizationsDe::cliEntryPasswordPrompt() const
+{
+    return QStringLiteral("Passwort des Eintrags: ");
+}
+
+QString AppLocalizationsDe::cliNoTerminal() const
+{
+    return QStringLiteral("Es gibt kein Terminal, an dem nach dem Passwort gefragt werden kann. Verwenden Sie --password-stdin. ❌");
+}
+
+QString AppLocalizationsDe::cliNoPasswordOnStdin() const
+{
+    return QStringLiteral("Auf der Standardeingabe wurde kein Passwort übergeben. ❌");
+}
+
+QString AppLocalizationsDe::cliNoVault() const
+{
+    return QStringLiteral("Auf diesem Computer gibt es noch keinen Tresor. Legen Sie einen mit „quarnel-vault-cli init“ an. ❌");
+}
+
+QString AppLocalizationsDe::cliVaultExists() const
+{
+    return QStringLiteral("Auf diesem Computer gibt es bereits einen Tresor. Es wurde nichts geändert. ❌");
+}
+
+QString AppLocalizationsDe::cliVaultCreated() const
+{
+    return QStringLiteral("Tresor angelegt. ✅");
+}
+
+QString AppLocalizationsDe::cliEntrySaved() const
+{
+    return QStringLiteral("Eintrag gespeichert. ✅");
+}
+
+QString AppLocalizationsDe::cliEntryDeleted() const
+{
+    return QStringLiteral("Eintrag gelöscht. ✅");
+}
+
+QString AppLocalizationsDe::cliNothingToChange() const
+{
+    return QStringLiteral("Nichts zu ändern: Geben Sie mindestens ein Feld zum Bearbeiten an. ❌");
+}
+
+QString AppLocalizationsDe::cliEntryNotFound(const QString &entry) const
+{
+    return QStringLiteral("Kein Eintrag passt zu „") + entry + QStringLiteral("“. ❌");
+}
+
+QString AppLocalizationsDe::cliEntryAmbiguous(const QString &entry) const
+{
+    return QStringLiteral("Mehrere Einträge passen zu „") + entry + QStringLiteral("“. Nennen Sie einen davon mit seiner UUID:");
+}
+
+QString AppLocalizationsDe::cliCategoryNotFound(const QString &categoryName) const
+{
+    return QStringLiteral("Es gibt keine Kategorie namens „") + categoryName + QStringLiteral("“. ❌");
+}
+
+QString AppLocalizationsDe::cliSettingsDamaged(const QString &path) const
+{
+    return QStringLiteral("Die Einstellungsdatei konnte nicht gelesen werden und wurde als ") + path + QStringLiteral(" beiseitegelegt. Der Tresor lässt sich erst nach ihrer Reparatur öffnen. ❌");
+}
+
+QString AppLocalizationsDe::cliFileExists(const QString &path) const
+{
+    return path + QStringLiteral(" existiert bereits. Wählen Sie eine andere Datei oder entfernen Sie sie zuerst. ❌");
+}

@@ -1131,3 +1131,85 @@ QString AppLocalizationsEn::oneTimeCodeMarkText() const
 {
     return QStringLiteral("Has a one-time code");
 }
+
+// command line
+
+QString AppLocalizationsEn::cliMasterPasswordPrompt() const
+{
+    return QStringLiteral("Master password: ");
+}
+
+QString AppLocalizationsEn::cliRepeatMasterPasswordPrompt() const
+{
+    return QStringLiteral("Repeat the master password: ");
+}
+
+QString AppLocalizationsEn::cliEntryPasswordPrompt() const
+{
+    return QStringLiteral("Password of the entry: ");
+}
+
+QString AppLocalizationsEn::cliNoTerminal() const
+{
+    return QStringLiteral("There is no terminal to ask for the password. Use --password-stdin. ❌");
+}
+
+QString AppLocalizationsEn::cliNoPasswordOnStdin() const
+{
+    return QStringLiteral("No password was given on standard input. ❌");
+}
+
+QString AppLocalizationsEn::cliNoVault() const
+{
+    return QStringLiteral("There is no vault on this computer yet. Create one with “quarnel-vault-cli init”. ❌");
+}
+
+QString AppLocalizationsEn::cliVaultExists() const
+{
+    return QStringLiteral("A vault already exists on this computer. Nothing was changed. ❌");
+}
+
+QString AppLocalizationsEn::cliVaultCreated() const
+{
+    return QStringLiteral("Vault created. ✅");
+}
+
+QString AppLocalizationsEn::cliEntrySaved() const
+{
+    return QStringLiteral("Entry saved. ✅");
+}
+
+QString AppLocalizationsEn::cliEntryDeleted() const
+{
+    return QStringLiteral("Entry deleted. ✅");
+}
+
+QString AppLocalizationsEn::cliNothingToChange() const
+{
+    return QStringLiteral("Nothing to change: name at least one field to edit. ❌");
+}
+
+QString AppLocalizationsEn::cliEntryNotFound(const QString &entry) const
+{
+    return QStringLiteral("No entry matches “") + entry + QStringLiteral("”. ❌");
+}
+
+QString AppLocalizationsEn::cliEntryAmbiguous(const QString &entry) const
+{
+    return QStringLiteral("Several entries match “") + entry + QStringLiteral("”. Name one of these by its uuid:");
+}
+
+QString AppLocalizationsEn::cliCategoryNotFound(const QString &categoryName) const
+{
+    return QStringLiteral("There is no category named “") + categoryName + QStringLiteral("”. ❌");
+}
+
+QString AppLocalizationsEn::cliSettingsDamaged(const QString &path) const
+{
+    return QStringLiteral("The settings file could not be read and was set aside as ") + path + QStringLiteral(". The vault cannot be opened until it is repaired. ❌");
+}
+
+QString AppLocalizationsEn::cliFileExists(const QString &path) const
+{
+    return path + QStringLiteral(" already exists. Choose another file or remove it first. ❌");
+}

@@ -1132,3 +1132,85 @@ QString AppLocalizationsEs::oneTimeCodeMarkText() const
 {
     return QStringLiteral("Tiene código de un solo uso");
 }
+
+// command line
+
+QString AppLocalizationsEs::cliMasterPasswordPrompt() const
+{
+    return QStringLiteral("Contraseña maestra: ");
+}
+
+QString AppLocalizationsEs::cliRepeatMasterPasswordPrompt() const
+{
+    return QStringLiteral("Repite la contraseña maestra: ");
+}
+
+QString AppLocalizationsEs::cliEntryPasswordPrompt() const
+{
+    return QStringLiteral("Contraseña de la entrada: ");
+}
+
+QString AppLocalizationsEs::cliNoTerminal() const
+{
+    return QStringLiteral("No hay ningún terminal donde pedir la contraseña. Usa --password-stdin. ❌");
+}
+
+QString AppLocalizationsEs::cliNoPasswordOnStdin() const
+{
+    return QStringLiteral("No se recibió ninguna contraseña por la entrada estándar. ❌");
+}
+
+QString AppLocalizationsEs::cliNoVault() const
+{
+    return QStringLiteral("Todavía no hay ninguna bóveda en este ordenador. Crea una con «quarnel-vault-cli init». ❌");
+}
+
+QString AppLocalizationsEs::cliVaultExists() const
+{
+    return QStringLiteral("Ya existe una bóveda en este ordenador. No se ha cambiado nada. ❌");
+}
+
+QString AppLocalizationsEs::cliVaultCreated() const
+{
+    return QStringLiteral("Bóveda creada. ✅");
+}
+
+QString AppLocalizationsEs::cliEntrySaved() const
+{
+    return QStringLiteral("Entrada guardada. ✅");
+}
+
+QString AppLocalizationsEs::cliEntryDeleted() const
+{
+    return QStringLiteral("Entrada eliminada. ✅");
+}
+
+QString AppLocalizationsEs::cliNothingToChange() const
+{
+    return QStringLiteral("Nada que cambiar: indica al menos un campo que editar. ❌");
+}
+
+QString AppLocalizationsEs::cliEntryNotFound(const QString &entry) const
+{
+    return QStringLiteral("Ninguna entrada coincide con «") + entry + QStringLiteral("». ❌");
+}
+
+QString AppLocalizationsEs::cliEntryAmbiguous(const QString &entry) const
+{
+    return QStringLiteral("Varias entradas coinciden con «") + entry + QStringLiteral("». Indica una de estas por su uuid:");
+}
+
+QString AppLocalizationsEs::cliCategoryNotFound(const QString &categoryName) const
+{
+    return QStringLiteral("No hay ninguna categoría llamada «") + categoryName + QStringLiteral("». ❌");
+}
+
+QString AppLocalizationsEs::cliSettingsDamaged(const QString &path) const
+{
+    return QStringLiteral("No se pudo leer el archivo de ajustes y se ha apartado como ") + path + QStringLiteral(". La bóveda no se puede abrir hasta repararlo. ❌");
+}
+
+QString AppLocalizationsEs::cliFileExists(const QString &path) const
+{
+    return path + QStringLiteral(" ya existe. Elige otro archivo o elimínalo primero. ❌");
+}

@@ -1134,3 +1134,85 @@ QString AppLocalizationsFr::oneTimeCodeMarkText() const
 {
     return QStringLiteral("Avec code à usage unique");
 }
+
+// command line
+
+QString AppLocalizationsFr::cliMasterPasswordPrompt() const
+{
+    return QStringLiteral("Mot de passe maître : ");
+}
+
+QString AppLocalizationsFr::cliRepeatMasterPasswordPrompt() const
+{
+    return QStringLiteral("Répétez le mot de passe maître : ");
+}
+
+QString AppLocalizationsFr::cliEntryPasswordPrompt() const
+{
+    return QStringLiteral("Mot de passe de l'entrée : ");
+}
+
+QString AppLocalizationsFr::cliNoTerminal() const
+{
+    return QStringLiteral("Aucun terminal où demander le mot de passe. Utilisez --password-stdin. ❌");
+}
+
+QString AppLocalizationsFr::cliNoPasswordOnStdin() const
+{
+    return QStringLiteral("Aucun mot de passe n'a été donné sur l'entrée standard. ❌");
+}
+
+QString AppLocalizationsFr::cliNoVault() const
+{
+    return QStringLiteral("Il n'y a pas encore de coffre-fort sur cet ordinateur. Créez-en un avec « quarnel-vault-cli init ». ❌");
+}
+
+QString AppLocalizationsFr::cliVaultExists() const
+{
+    return QStringLiteral("Un coffre-fort existe déjà sur cet ordinateur. Rien n'a été modifié. ❌");
+}
+
+QString AppLocalizationsFr::cliVaultCreated() const
+{
+    return QStringLiteral("Coffre-fort créé. ✅");
+}
+
+QString AppLocalizationsFr::cliEntrySaved() const
+{
+    return QStringLiteral("Entrée enregistrée. ✅");
+}
+
+QString AppLocalizationsFr::cliEntryDeleted() const
+{
+    return QStringLiteral("Entrée supprimée. ✅");
+}
+
+QString AppLocalizationsFr::cliNothingToChange() const
+{
+    return QStringLiteral("Rien à modifier : indiquez au moins un champ à modifier. ❌");
+}
+
+QString AppLocalizationsFr::cliEntryNotFound(const QString &entry) const
+{
+    return QStringLiteral("Aucune entrée ne correspond à « ") + entry + QStringLiteral(" ». ❌");
+}
+
+QString AppLocalizationsFr::cliEntryAmbiguous(const QString &entry) const
+{
+    return QStringLiteral("Plusieurs entrées correspondent à « ") + entry + QStringLiteral(" ». Désignez l'une d'elles par son uuid :");
+}
+
+QString AppLocalizationsFr::cliCategoryNotFound(const QString &categoryName) const
+{
+    return QStringLiteral("Aucune catégorie ne s'appelle « ") + categoryName + QStringLiteral(" ». ❌");
+}
+
+QString AppLocalizationsFr::cliSettingsDamaged(const QString &path) const
+{
+    return QStringLiteral("Le fichier des paramètres n'a pas pu être lu et a été mis de côté sous le nom ") + path + QStringLiteral(". Le coffre-fort ne peut pas être ouvert avant sa réparation. ❌");
+}
+
+QString AppLocalizationsFr::cliFileExists(const QString &path) const
+{
+    return path + QStringLiteral(" existe déjà. Choisissez un autre fichier ou supprimez-le d'abord. ❌");
+}

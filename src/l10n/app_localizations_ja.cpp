@@ -1114,3 +1114,85 @@ QString AppLocalizationsJa::oneTimeCodeMarkText() const
 {
     return QStringLiteral("ワンタイムコードあり");
 }
+
+// command line
+
+QString AppLocalizationsJa::cliMasterPasswordPrompt() const
+{
+    return QStringLiteral("マスターパスワード：");
+}
+
+QString AppLocalizationsJa::cliRepeatMasterPasswordPrompt() const
+{
+    return QStringLiteral("マスターパスワードをもう一度入力：");
+}
+
+QString AppLocalizationsJa::cliEntryPasswordPrompt() const
+{
+    return QStringLiteral("エントリのパスワード：");
+}
+
+QString AppLocalizationsJa::cliNoTerminal() const
+{
+    return QStringLiteral("パスワードを尋ねる端末がありません。--password-stdin を使ってください。 ❌");
+}
+
+QString AppLocalizationsJa::cliNoPasswordOnStdin() const
+{
+    return QStringLiteral("標準入力からパスワードが渡されませんでした。 ❌");
+}
+
+QString AppLocalizationsJa::cliNoVault() const
+{
+    return QStringLiteral("このコンピューターにはまだ保管庫がありません。「quarnel-vault-cli init」で作成してください。 ❌");
+}
+
+QString AppLocalizationsJa::cliVaultExists() const
+{
+    return QStringLiteral("このコンピューターにはすでに保管庫があります。何も変更していません。 ❌");
+}
+
+QString AppLocalizationsJa::cliVaultCreated() const
+{
+    return QStringLiteral("保管庫を作成しました。 ✅");
+}
+
+QString AppLocalizationsJa::cliEntrySaved() const
+{
+    return QStringLiteral("エントリを保存しました。 ✅");
+}
+
+QString AppLocalizationsJa::cliEntryDeleted() const
+{
+    return QStringLiteral("エントリを削除しました。 ✅");
+}
+
+QString AppLocalizationsJa::cliNothingToChange() const
+{
+    return QStringLiteral("変更する内容がありません。編集する項目を少なくとも一つ指定してください。 ❌");
+}
+
+QString AppLocalizationsJa::cliEntryNotFound(const QString &entry) const
+{
+    return QStringLiteral("「") + entry + QStringLiteral("」に一致するエントリはありません。 ❌");
+}
+
+QString AppLocalizationsJa::cliEntryAmbiguous(const QString &entry) const
+{
+    return QStringLiteral("「") + entry + QStringLiteral("」に一致するエントリが複数あります。次のいずれかを uuid で指定してください：");
+}
+
+QString AppLocalizationsJa::cliCategoryNotFound(const QString &categoryName) const
+{
+    return QStringLiteral("「") + categoryName + QStringLiteral("」という名前のカテゴリはありません。 ❌");
+}
+
+QString AppLocalizationsJa::cliSettingsDamaged(const QString &path) const
+{
+    return QStringLiteral("設定ファイルを読み込めなかったため、") + path + QStringLiteral(" として退避しました。修復するまで保管庫を開けません。 ❌");
+}
+
+QString AppLocalizationsJa::cliFileExists(const QString &path) const
+{
+    return path + QStringLiteral(" はすでに存在します。別のファイルを選ぶか、先に削除してください。 ❌");
+}

@@ -1132,3 +1132,85 @@ QString AppLocalizationsPt::oneTimeCodeMarkText() const
 {
     return QStringLiteral("Com código de uso único");
 }
+
+// command line
+
+QString AppLocalizationsPt::cliMasterPasswordPrompt() const
+{
+    return QStringLiteral("Senha mestra: ");
+}
+
+QString AppLocalizationsPt::cliRepeatMasterPasswordPrompt() const
+{
+    return QStringLiteral("Repita a senha mestra: ");
+}
+
+QString AppLocalizationsPt::cliEntryPasswordPrompt() const
+{
+    return QStringLiteral("Senha da entrada: ");
+}
+
+QString AppLocalizationsPt::cliNoTerminal() const
+{
+    return QStringLiteral("Não há terminal onde pedir a senha. Use --password-stdin. ❌");
+}
+
+QString AppLocalizationsPt::cliNoPasswordOnStdin() const
+{
+    return QStringLiteral("Nenhuma senha foi recebida pela entrada padrão. ❌");
+}
+
+QString AppLocalizationsPt::cliNoVault() const
+{
+    return QStringLiteral("Ainda não há nenhum cofre neste computador. Crie um com “quarnel-vault-cli init”. ❌");
+}
+
+QString AppLocalizationsPt::cliVaultExists() const
+{
+    return QStringLiteral("Já existe um cofre neste computador. Nada foi alterado. ❌");
+}
+
+QString AppLocalizationsPt::cliVaultCreated() const
+{
+    return QStringLiteral("Cofre criado. ✅");
+}
+
+QString AppLocalizationsPt::cliEntrySaved() const
+{
+    return QStringLiteral("Entrada salva. ✅");
+}
+
+QString AppLocalizationsPt::cliEntryDeleted() const
+{
+    return QStringLiteral("Entrada excluída. ✅");
+}
+
+QString AppLocalizationsPt::cliNothingToChange() const
+{
+    return QStringLiteral("Nada para alterar: indique pelo menos um campo a editar. ❌");
+}
+
+QString AppLocalizationsPt::cliEntryNotFound(const QString &entry) const
+{
+    return QStringLiteral("Nenhuma entrada corresponde a “") + entry + QStringLiteral("”. ❌");
+}
+
+QString AppLocalizationsPt::cliEntryAmbiguous(const QString &entry) const
+{
+    return QStringLiteral("Várias entradas correspondem a “") + entry + QStringLiteral("”. Indique uma destas pelo seu uuid:");
+}
+
+QString AppLocalizationsPt::cliCategoryNotFound(const QString &categoryName) const
+{
+    return QStringLiteral("Não há nenhuma categoria chamada “") + categoryName + QStringLiteral("”. ❌");
+}
+
+QString AppLocalizationsPt::cliSettingsDamaged(const QString &path) const
+{
+    return QStringLiteral("Não foi possível ler o arquivo de configurações, que foi guardado à parte como ") + path + QStringLiteral(". O cofre não pode ser aberto até que ele seja reparado. ❌");
+}
+
+QString AppLocalizationsPt::cliFileExists(const QString &path) const
+{
+    return path + QStringLiteral(" já existe. Escolha outro arquivo ou remova-o primeiro. ❌");
+}

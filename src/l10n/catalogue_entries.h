@@ -190,7 +190,19 @@
     X(oneTimeCodeInvalidSecret) \
     X(oneTimeCodeReadQrTooltip) \
     X(oneTimeCodeQrNotFound) \
-    X(oneTimeCodeMarkText)
+    X(oneTimeCodeMarkText) \
+    /* command line */ \
+    X(cliMasterPasswordPrompt) \
+    X(cliRepeatMasterPasswordPrompt) \
+    X(cliEntryPasswordPrompt) \
+    X(cliNoTerminal) \
+    X(cliNoPasswordOnStdin) \
+    X(cliNoVault) \
+    X(cliVaultExists) \
+    X(cliVaultCreated) \
+    X(cliEntrySaved) \
+    X(cliEntryDeleted) \
+    X(cliNothingToChange)
 
 #define QUARNEL_CATALOGUE_COMPOSED(X) \
     X(closeVaultErrorMessage, (const QString &error), (error)) \
@@ -229,7 +241,13 @@
     X(failureNullField, (const QString &field, const QString &entryId), (field, entryId)) \
     X(failureStoredValueNotBase64, (const QString &key), (key)) \
     X(failureSettingsNotCleared, (const QString &path), (path)) \
-    X(loginFailedPlain, (const QString &error), (error))
+    X(loginFailedPlain, (const QString &error), (error)) \
+    /* command line */ \
+    X(cliEntryNotFound, (const QString &entry), (entry)) \
+    X(cliEntryAmbiguous, (const QString &entry), (entry)) \
+    X(cliCategoryNotFound, (const QString &categoryName), (categoryName)) \
+    X(cliSettingsDamaged, (const QString &path), (path)) \
+    X(cliFileExists, (const QString &path), (path))
 
 #define QUARNEL_DECLARE_CATALOGUE_TEXT(name) QString name() const override;
 #define QUARNEL_DECLARE_CATALOGUE_COMPOSED(name, parameters, arguments) QString name parameters const override;

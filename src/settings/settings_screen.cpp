@@ -26,6 +26,7 @@
 #include "sync/sync_endpoint.h"
 #include "sync/sync_error_text.h"
 #include "transfer/csv_file_picker.h"
+#include "transfer/csv_file_saver.h"
 #include "transfer/import_screen.h"
 
 #include <nlohmann/json.hpp>
@@ -588,7 +589,7 @@ QCoro::Task<> SettingsScreen::_startExportProcess()
         QString csv = co_await building;
         if (!stillShown(self))
             co_return; // locked meanwhile: the text goes with this frame
-        auto saving = exporter.saveCsvFile(std::move(csv));
+        auto saving = CsvFileSaver::saveDialog(std::move(csv));
         saved = co_await saving;
     } catch (...) {
         failure = errorText(std::current_exception());

@@ -1,10 +1,7 @@
 #include "transfer/export_service.h"
 
-#include "app/file_dialogs.h"
-#include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
 #include "crypto/stack_wipe.h"
-#include "l10n/app_localizations.h"
 #include "storage/database_helper.h"
 #include "storage/vault_records.h"
 #include "transfer/csv_writer.h"
@@ -91,24 +88,11 @@ QCoro::Task<QString> ExportService::createCsvExport(VaultKey key)
     co_return text;
 }
 
-QCoro::Task<bool> ExportService::saveCsvFile(QString csvText)
+QCoro::Task<QString> ExportService::writeCsvFile(QString path, QString csvText)
 {
     QByteArray bytes = csvText.toUtf8();
     scrub(csvText);
-    std::optional<QString> path;
-    try {
-        auto asking = FileDialogs::askSaveFilePath(AppLocalizations::of()->exportSaveDialogTitle(), suggestedFileName,
-                                                   QStringLiteral("CSV (*.csv)"));
-        path = co_await asking;
-    } catch (...) {
-        scrub(bytes);
-        throw;
-    }
-    if (!path) {
-        scrub(bytes);
-        co_return false;
-    }
-    auto writing = QtConcurrent::run([path = *path, bytes = std::move(bytes)]() mutable {
+    auto writing = QtConcurrent::run([path = std::move(path), bytes = std::move(bytes)]() mutable {
         const StackWipe::OnReturn wipeStack;
         QString error;
         const bool written = writePrivateFile(path, bytes, &error);
@@ -116,11 +100,7 @@ QCoro::Task<bool> ExportService::saveCsvFile(QString csvText)
         return written ? QString() : (error.isEmpty() ? QStringLiteral("unknown error") : error);
     });
     const QString failure = co_await writing;
-    if (!failure.isEmpty()) {
-        writeDiagnosticLine(QStringLiteral("Error al escribir el archivo: ") + failure);
-        co_return false;
-    }
-    co_return true;
+    co_return failure;
 }
 
 bool ExportService::writePrivateFile(const QString &path, const QByteArray &bytes, QString *error)

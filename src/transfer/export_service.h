@@ -25,11 +25,10 @@ public:
     // database cannot be read.
     QCoro::Task<QString> createCsvExport(VaultKey key);
 
-    // Asks for a path with the save dialog and writes the text there as
-    // UTF-8 without a byte-order mark. False when the user cancelled, or
-    // when writing failed (one diagnostic line "Error al escribir el
-    // archivo: " + the error). Throws AppError when the dialog cannot open.
-    QCoro::Task<bool> saveCsvFile(QString csvText);
+    // Writes the text to `path` as UTF-8 without a byte-order mark, as
+    // writePrivateFile does, off the calling thread, and wipes the text.
+    // Completes with the failure's description, empty when written.
+    QCoro::Task<QString> writeCsvFile(QString path, QString csvText);
 
     // Replaces (or creates) the file at `path` with `bytes`, readable and
     // writable by the owner only, atomically: on failure the previous file

@@ -1,8 +1,11 @@
-list(APPEND QUARNEL_SOURCES
+# Decrypting and ordering the entries needs no screen.
+list(APPEND QUARNEL_SERVICE_SOURCES
   vault/vault_entries.h vault/vault_entries.cpp
+  vault/iso_date_time.h vault/iso_date_time.cpp
+)
+list(APPEND QUARNEL_SOURCES
   vault/password_list_model.h vault/password_list_model.cpp
   vault/clipboard_manager.h vault/clipboard_manager.cpp
-  vault/iso_date_time.h vault/iso_date_time.cpp
   vault/add_options_sheet.h
   vault/new_category_dialog.h vault/new_category_dialog.cpp
   vault/delete_confirmation_dialog.h vault/delete_confirmation_dialog.cpp

@@ -1,6 +1,6 @@
 // Start-up hardening: no core file, and the process is not dumpable.
 
-#include "app/process_hardening.h"
+#include "common/process_hardening.h"
 
 #include <QTest>
 

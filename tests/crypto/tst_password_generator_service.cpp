@@ -22,6 +22,8 @@ class TestPasswordGeneratorService : public QObject
 private slots:
     void generatedPasswordsHaveTheShapeAndScore();
     void lettersAreUniform();
+    void chosenLength_data();
+    void chosenLength();
 };
 
 void TestPasswordGeneratorService::generatedPasswordsHaveTheShapeAndScore()
@@ -117,6 +119,58 @@ void TestPasswordGeneratorService::lettersAreUniform()
     for (const qint64 count : counts)
         chiSquare += (count - expected) * (count - expected) / expected;
     QVERIFY2(chiSquare < 80, qPrintable(QStringLiteral("chi-square %1").arg(chiSquare)));
+}
+
+void TestPasswordGeneratorService::chosenLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("withSymbols");
+    QTest::newRow("shortest") << 4 << true;
+    QTest::newRow("shortest, no symbols") << 4 << false;
+    QTest::newRow("40") << 40 << true;
+    // Longer than one random byte can index: the shuffle draws two.
+    QTest::newRow("300, no symbols") << 300 << false;
+}
+
+void TestPasswordGeneratorService::chosenLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, withSymbols);
+    constexpr int samples = 2000;
+    QSet<QString> seen;
+    // Which kinds turned up first and last: the one-of-each start is shuffled away.
+    QSet<QString> kindAtEnds;
+    for (int n = 0; n < samples; ++n) {
+        const QString password = PasswordGeneratorService::generatePassword(length, withSymbols);
+        QCOMPARE(password.size(), length);
+        seen.insert(password);
+        int lower = 0, upper = 0, digit = 0, symbol = 0;
+        for (int i = 0; i < password.size(); ++i) {
+            const QChar c = password[i];
+            QString kind;
+            if (c >= u'a' && c <= u'z') {
+                ++lower;
+                kind = QStringLiteral("lower");
+            } else if (c >= u'A' && c <= u'Z') {
+                ++upper;
+                kind = QStringLiteral("upper");
+            } else if (c >= u'0' && c <= u'9') {
+                ++digit;
+                kind = QStringLiteral("digit");
+            } else {
+                QVERIFY2(withSymbols && symbolSet.contains(c), qPrintable(password));
+                ++symbol;
+                kind = QStringLiteral("symbol");
+            }
+            if (i == 0 || i == password.size() - 1)
+                kindAtEnds.insert(kind + (i == 0 ? QStringLiteral(" first") : QStringLiteral(" last")));
+        }
+        QVERIFY2(lower > 0 && upper > 0 && digit > 0 && (symbol > 0) == withSymbols, qPrintable(password));
+    }
+    // Four characters repeat by chance among 2000; longer ones never.
+    if (length >= 12)
+        QCOMPARE(seen.size(), samples);
+    QCOMPARE(kindAtEnds.size(), withSymbols ? 8 : 6);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordGeneratorService)

@@ -29,6 +29,12 @@ grep -q '^Usage: quarnel-sync-server' <<<"$help" || fail "unexpected help: $help
 version=$("$root/usr/bin/quarnel-vault" --version) || fail "quarnel-vault --version"
 [[ $version =~ ^quarnel-vault\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "unexpected version line: $version"
 [[ -x $root/usr/libexec/quarnel-vault/autotype ]] || fail "the auto-type helper is not beside the program"
+cli_version=$("$root/usr/bin/quarnel-vault-cli" --version) || fail "quarnel-vault-cli --version"
+[[ $cli_version =~ ^quarnel-vault-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "unexpected version line: $cli_version"
+# The command-line program needs no display and no Qt Quick: it runs here.
+generated=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/quarnel-vault-cli" generate 2>/dev/null) \
+  || fail "quarnel-vault-cli generate"
+[[ ${#generated} -eq 20 ]] || fail "unexpected generated password length: ${#generated}"
 
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "AppStream metadata"
 desktop-file-validate "$root/usr/share/applications/quarnel-vault.desktop" || fail "desktop entry"

@@ -7,6 +7,7 @@
 #include "app/file_dialogs.h"
 #include "common/diagnostics.h"
 #include "crypto/crypto_service.h"
+#include "transfer/csv_file_saver.h"
 #include "transfer/export_service.h"
 
 #include <QDir>
@@ -178,9 +179,8 @@ void TestExportService::savedFileIsOwnerOnly()
         return path;
     });
 
-    ExportService service;
     const QString text = QStringLiteral("site,url,username,password,notes,category\r\nñ,,u,p,,");
-    QVERIFY(await(service.saveCsvFile(text)));
+    QVERIFY(await(CsvFileSaver::saveDialog(text)));
     QCOMPARE(readAll(path), text.toUtf8());
     QCOMPARE(modeOf(path), mode_t(0600));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.csv")});
@@ -197,8 +197,7 @@ void TestExportService::cancelledDialogWritesNothing()
     QTemporaryDir dir;
     FileDialogs::setResponderForTests([](const FileDialogRequest &) { return std::optional<QString>(); });
     DiagnosticCapture log;
-    ExportService service;
-    QVERIFY(!await(service.saveCsvFile(QStringLiteral("site"))));
+    QVERIFY(!await(CsvFileSaver::saveDialog(QStringLiteral("site"))));
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(log.lines().isEmpty());
 }
@@ -214,8 +213,7 @@ void TestExportService::unwritableTargetIsLoggedAndLeavesNothing()
     for (const QString &path : {dir.filePath(QStringLiteral("missing/export.csv")), folderTarget}) {
         FileDialogs::setResponderForTests([path](const FileDialogRequest &) { return std::optional<QString>(path); });
         DiagnosticCapture log;
-        ExportService service;
-        QVERIFY2(!await(service.saveCsvFile(QStringLiteral("site,url\r\nsecret-value,x"))), qPrintable(path));
+        QVERIFY2(!await(CsvFileSaver::saveDialog(QStringLiteral("site,url\r\nsecret-value,x"))), qPrintable(path));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QLatin1String("Error al escribir el archivo: ")));
         QVERIFY(!log.lines().first().contains(QLatin1String("secret-value")));
