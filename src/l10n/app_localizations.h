@@ -476,6 +476,7 @@ public:
     // command line
     Q_INVOKABLE virtual QString cliEntryNotFound(const QString &entry) const = 0;
     Q_INVOKABLE virtual QString cliEntryAmbiguous(const QString &entry) const = 0;
+    Q_INVOKABLE virtual QString cliEntryHasNoOneTimeCode(const QString &entry) const = 0;
     Q_INVOKABLE virtual QString cliCategoryNotFound(const QString &categoryName) const = 0;
     Q_INVOKABLE virtual QString cliSettingsDamaged(const QString &path) const = 0;
     Q_INVOKABLE virtual QString cliFileExists(const QString &path) const = 0;

@@ -1202,6 +1202,11 @@ QString AppLocalizationsDe::cliEntryAmbiguous(const QString &entry) const
     return QStringLiteral("Mehrere Einträge passen zu „") + entry + QStringLiteral("“. Nennen Sie einen davon mit seiner UUID:");
 }
 
+QString AppLocalizationsDe::cliEntryHasNoOneTimeCode(const QString &entry) const
+{
+    return QStringLiteral("Der Eintrag „") + entry + QStringLiteral("“ hat keinen Einmalcode. ❌");
+}
+
 QString AppLocalizationsDe::cliCategoryNotFound(const QString &categoryName) const
 {
     return QStringLiteral("Es gibt keine Kategorie namens „") + categoryName + QStringLiteral("“. ❌");

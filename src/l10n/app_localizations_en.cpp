@@ -1199,6 +1199,11 @@ QString AppLocalizationsEn::cliEntryAmbiguous(const QString &entry) const
     return QStringLiteral("Several entries match “") + entry + QStringLiteral("”. Name one of these by its uuid:");
 }
 
+QString AppLocalizationsEn::cliEntryHasNoOneTimeCode(const QString &entry) const
+{
+    return QStringLiteral("The entry “") + entry + QStringLiteral("” has no one-time code. ❌");
+}
+
 QString AppLocalizationsEn::cliCategoryNotFound(const QString &categoryName) const
 {
     return QStringLiteral("There is no category named “") + categoryName + QStringLiteral("”. ❌");

@@ -1200,6 +1200,11 @@ QString AppLocalizationsEs::cliEntryAmbiguous(const QString &entry) const
     return QStringLiteral("Varias entradas coinciden con «") + entry + QStringLiteral("». Indica una de estas por su uuid:");
 }
 
+QString AppLocalizationsEs::cliEntryHasNoOneTimeCode(const QString &entry) const
+{
+    return QStringLiteral("La entrada “") + entry + QStringLiteral("” no tiene código de un solo uso. ❌");
+}
+
 QString AppLocalizationsEs::cliCategoryNotFound(const QString &categoryName) const
 {
     return QStringLiteral("No hay ninguna categoría llamada «") + categoryName + QStringLiteral("». ❌");

@@ -1202,6 +1202,11 @@ QString AppLocalizationsFr::cliEntryAmbiguous(const QString &entry) const
     return QStringLiteral("Plusieurs entrées correspondent à « ") + entry + QStringLiteral(" ». Désignez l'une d'elles par son uuid :");
 }
 
+QString AppLocalizationsFr::cliEntryHasNoOneTimeCode(const QString &entry) const
+{
+    return QStringLiteral("L'entrée « ") + entry + QStringLiteral(" » n'a pas de code à usage unique. ❌");
+}
+
 QString AppLocalizationsFr::cliCategoryNotFound(const QString &categoryName) const
 {
     return QStringLiteral("Aucune catégorie ne s'appelle « ") + categoryName + QStringLiteral(" ». ❌");

@@ -1182,6 +1182,11 @@ QString AppLocalizationsJa::cliEntryAmbiguous(const QString &entry) const
     return QStringLiteral("「") + entry + QStringLiteral("」に一致するエントリが複数あります。次のいずれかを uuid で指定してください：");
 }
 
+QString AppLocalizationsJa::cliEntryHasNoOneTimeCode(const QString &entry) const
+{
+    return QStringLiteral("エントリ「") + entry + QStringLiteral("」にはワンタイムコードがありません。❌");
+}
+
 QString AppLocalizationsJa::cliCategoryNotFound(const QString &categoryName) const
 {
     return QStringLiteral("「") + categoryName + QStringLiteral("」という名前のカテゴリはありません。 ❌");

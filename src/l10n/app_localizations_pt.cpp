@@ -1200,6 +1200,11 @@ QString AppLocalizationsPt::cliEntryAmbiguous(const QString &entry) const
     return QStringLiteral("Várias entradas correspondem a “") + entry + QStringLiteral("”. Indique uma destas pelo seu uuid:");
 }
 
+QString AppLocalizationsPt::cliEntryHasNoOneTimeCode(const QString &entry) const
+{
+    return QStringLiteral("A entrada “") + entry + QStringLiteral("” não tem código de uso único. ❌");
+}
+
 QString AppLocalizationsPt::cliCategoryNotFound(const QString &categoryName) const
 {
     return QStringLiteral("Não há nenhuma categoria chamada “") + categoryName + QStringLiteral("”. ❌");

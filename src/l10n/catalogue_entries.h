@@ -245,6 +245,7 @@
     /* command line */ \
     X(cliEntryNotFound, (const QString &entry), (entry)) \
     X(cliEntryAmbiguous, (const QString &entry), (entry)) \
+    X(cliEntryHasNoOneTimeCode, (const QString &entry), (entry)) \
     X(cliCategoryNotFound, (const QString &categoryName), (categoryName)) \
     X(cliSettingsDamaged, (const QString &path), (path)) \
     X(cliFileExists, (const QString &path), (path))

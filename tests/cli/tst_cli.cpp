@@ -15,6 +15,8 @@
 #include "storage/app_paths.h"
 #include "storage/settings_keys.h"
 #include "storage/settings_store.h"
+#include "otp/otpauth_uri.h"
+#include "support/independent_totp.h"
 #include "support/sync_server_process.h"
 #include "sync/api_service.h"
 #include "sync/device_info_service.h"
@@ -23,6 +25,7 @@
 #include "vault/home_page.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -158,6 +161,7 @@ private slots:
     void generate();
     void exportAndImport();
     void syncWithTheRealServer();
+    void oneTimeCodes();
 };
 
 void TestCli::initThenTheWindowProgramUnlocks()
@@ -611,5 +615,50 @@ void TestCli::syncWithTheRealServer()
     QVERIFY(!settingsOnDisk().contains(QStringLiteral("master_salt")));
 }
 
+void TestCli::oneTimeCodes()
+{
+    makeVault();
+    // SHA-256, 8 digits, 60 s: a code no default would give.
+    const QString uri = QStringLiteral("otpauth://totp/Mail:ann?secret=JBSWY3DPEHPK3PXP&issuer=Mail"
+                                       "&algorithm=SHA256&digits=8&period=60");
+    addEntry(QStringLiteral("Mail"), QStringLiteral("ann"), QStringLiteral("pw"), std::nullopt, QString(),
+             QStringLiteral("first line\n") + uri + QStringLiteral("\nlast line"));
+    const OtpParameters parameters = *OtpauthUri::parse(uri);
+
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const CliRun code = runCli({"totp", "mail", "--json", "--password-stdin"}, master());
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    QVERIFY2(code.exitCode == 0, qPrintable(code.describe()));
+    const QJsonObject answer = code.json().object();
+    // The code of a moment within the run, as another implementation has it.
+    const QStringList expected{independentTotp(parameters, before), independentTotp(parameters, after)};
+    QVERIFY2(expected.contains(answer.value("code").toString()),
+             qPrintable(answer.value("code").toString() + " vs " + expected.join(',')));
+    QCOMPARE(answer.value("period").toInt(), 60);
+    QVERIFY(answer.value("seconds_left").toInt() >= 1 && answer.value("seconds_left").toInt() <= 60);
+
+    const CliRun plain = runCli({"totp", "Mail", "--password-stdin"}, master());
+    QVERIFY2(plain.exitCode == 0, qPrintable(plain.describe()));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}\n$")).match(plain.outText()).hasMatch());
+
+    // The notes are shown without the key's line, in JSON and as text.
+    const CliRun shown = runCli({"show", "Mail", "--json", "--password-stdin"}, master());
+    QVERIFY2(shown.exitCode == 0, qPrintable(shown.describe()));
+    QCOMPARE(shown.json().object().value("notes").toString(), QStringLiteral("first line\nlast line"));
+    QCOMPARE(shown.json().object().value("has_one_time_code").toBool(), true);
+    QVERIFY(!shown.out.contains("JBSWY3DPEHPK3PXP"));
+    const CliRun notes = runCli({"show", "Mail", "--field", "notes", "--password-stdin"}, master());
+    QVERIFY(!notes.out.contains("otpauth"));
+    QVERIFY(!runCli({"show", "Mail", "--password-stdin"}, master()).out.contains("otpauth"));
+
+    // An entry without a key: a clear message and exit 1.
+    const CliRun none = runCli({"totp", "github.com", "--password-stdin"}, master());
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY(none.out.isEmpty());
+    QVERIFY2(none.errText().contains(texts()->cliEntryHasNoOneTimeCode(QStringLiteral("github.com"))),
+             qPrintable(none.describe()));
+}
+
 QTEST_MAIN(TestCli)
 #include "tst_cli.moc"
+

@@ -59,6 +59,7 @@ const QList<CommandSpec> &commands()
         {"import", "Add the entries of a CSV file, as the import screen does.", "FILE", 1, true, true, {}},
         {"export", "Write the whole vault, decrypted, to a new CSV file (mode 0600).", "FILE", 1, true, false, {}},
         {"sync", "Run one synchronization with the stored token and server.", "", 0, true, false, {}},
+        {"totp", "Print the entry's current one-time code.", "ENTRY", 1, true, true, {}},
     };
     return list;
 }

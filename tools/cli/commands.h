@@ -18,5 +18,6 @@ void generate(const CommandLine &line);
 QCoro::Task<void> importFile(const CommandLine &line);
 QCoro::Task<void> exportFile(const CommandLine &line);
 QCoro::Task<void> sync(const CommandLine &line);
+QCoro::Task<void> totp(const CommandLine &line);
 
 } // namespace Commands

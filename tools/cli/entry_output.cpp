@@ -3,6 +3,7 @@
 #include "vault_listing.h"
 
 #include "l10n/app_localizations.h"
+#include "otp/otp_notes.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -20,6 +21,13 @@ QJsonValue categoryValue(const VaultEntry &entry, const VaultListing &listing)
 QString text(const VaultEntry &entry, StoredPassword::Text field)
 {
     return entry.text(field).toString();
+}
+
+// The notes as the details dialog shows them: without the one-time-code
+// key's line (the code is asked for with `totp`).
+QString notesText(const VaultEntry &entry)
+{
+    return OtpNotes::split(text(entry, StoredPassword::Notes)).otherLines;
 }
 
 } // namespace
@@ -40,7 +48,8 @@ QJsonObject summary(const VaultEntry &entry, const VaultListing &listing)
 QJsonObject details(const VaultEntry &entry, const VaultListing &listing, bool withPassword)
 {
     QJsonObject object = summary(entry, listing);
-    object.insert(QStringLiteral("notes"), text(entry, StoredPassword::Notes));
+    object.insert(QStringLiteral("notes"), notesText(entry));
+    object.insert(QStringLiteral("has_one_time_code"), OtpNotes::hasSecret(entry.text(StoredPassword::Notes).toString()));
     object.insert(QStringLiteral("created_at"), entry.row.value(StoredPassword::CreatedAt).toString());
     object.insert(QStringLiteral("updated_at"), entry.row.value(StoredPassword::UpdatedAt).toString());
     if (withPassword)
@@ -65,7 +74,7 @@ QString detailsText(const VaultEntry &entry, const VaultListing &listing)
         {texts->userText(), text(entry, StoredPassword::Username)},
         {texts->urlText(), text(entry, StoredPassword::Url)},
         {texts->categotyText(), category.isEmpty() ? texts->noCategotyText() : category},
-        {texts->notesText(), text(entry, StoredPassword::Notes)},
+        {texts->notesText(), notesText(entry)},
         {texts->createdText(), entry.row.value(StoredPassword::CreatedAt).toString()},
         {texts->modifiedText(), entry.row.value(StoredPassword::UpdatedAt).toString()},
     };

@@ -9,6 +9,7 @@
 
 #include "crypto/secret_text.h"
 #include "l10n/app_localizations.h"
+#include "otp/otp_notes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,7 +63,9 @@ QCoro::Task<void> show(const CommandLine &line)
 
     if (line.isSet(QStringLiteral("field"))) {
         const StoredPassword::Text part = StoredPassword::Text(fields.indexOf(field));
-        QString value = entry.text(part).toString();
+        QString value = part == StoredPassword::Notes
+                            ? OtpNotes::split(entry.text(part).toString()).otherLines
+                            : entry.text(part).toString();
         if (line.isSet(QStringLiteral("json")))
             TerminalOutput::printJson(QJsonDocument(QJsonObject{{field, value}}));
         else

@@ -32,6 +32,7 @@ QCoro::Task<void> dispatch(const CommandLine &line)
                               : name == QLatin1String("rm")     ? Commands::remove(line)
                               : name == QLatin1String("import") ? Commands::importFile(line)
                               : name == QLatin1String("export") ? Commands::exportFile(line)
+                              : name == QLatin1String("totp")   ? Commands::totp(line)
                                                                 : Commands::sync(line);
     co_await command;
 }
