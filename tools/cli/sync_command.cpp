@@ -38,7 +38,7 @@ QCoro::Task<void> sync(const CommandLine &line)
         auto decrypting = crypto.decrypt(storedToken, key);
         token = co_await decrypting;
     }
-    if (token.isEmpty() || token == CryptoService::decryptFailureText || deviceId.isEmpty())
+    if (token.isEmpty() || token == CryptoService::decryptFailureText() || deviceId.isEmpty())
         throw CliFailure(ExitCode::failure, texts->syncMissingTokenMessage());
 
     std::exception_ptr failure;
