@@ -9,7 +9,7 @@
 
 namespace {
 
-struct CommandSpec
+struct CommandInfo
 {
     const char *name;
     const char *summary;
@@ -31,9 +31,9 @@ QCommandLineOption flag(const char *name, const char *description)
     return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description));
 }
 
-const QList<CommandSpec> &commands()
+const QList<CommandInfo> &commands()
 {
-    static const QList<CommandSpec> list{
+    static const QList<CommandInfo> list{
         {"init", "Create a new vault on this computer (asks for the master password twice).", "", 0, true, false, {}},
         {"ls", "List the live entries: site, user name, URL and category.", "", 0, true, true,
          {valueOption("category", "Only entries of this category.", "NAME"),
@@ -64,20 +64,20 @@ const QList<CommandSpec> &commands()
     return list;
 }
 
-const CommandSpec *findCommand(const QString &name)
+const CommandInfo *findCommand(const QString &name)
 {
-    for (const CommandSpec &spec : commands()) {
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const CommandInfo &info : commands()) {
+        if (name == QLatin1String(info.name))
+            return &info;
     }
     return nullptr;
 }
 
-QString usageLine(const CommandSpec &spec)
+QString usageLine(const CommandInfo &info)
 {
     return QStringLiteral("Usage: quarnel-vault-cli %1 [options]%2%3")
-        .arg(QLatin1String(spec.name), *spec.arguments ? QStringLiteral(" ") : QString(),
-             QLatin1String(spec.arguments));
+        .arg(QLatin1String(info.name), *info.arguments ? QStringLiteral(" ") : QString(),
+             QLatin1String(info.arguments));
 }
 
 } // namespace
@@ -85,8 +85,8 @@ QString usageLine(const CommandSpec &spec)
 QString CommandLine::overview()
 {
     QString text = QStringLiteral("Usage: quarnel-vault-cli COMMAND [options]\n\nCommands:\n");
-    for (const CommandSpec &spec : commands())
-        text += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(spec.name).leftJustified(9), QLatin1String(spec.summary));
+    for (const CommandInfo &info : commands())
+        text += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(info.name).leftJustified(9), QLatin1String(info.summary));
     text += QStringLiteral("\nEach command takes --help. Exit codes: 0 done, 1 failure, 2 usage or ambiguous "
                            "entry, 3 wrong master password.");
     return text;
@@ -105,38 +105,38 @@ std::optional<CommandLine> CommandLine::parse(const QStringList &arguments)
         TerminalOutput::printData(QStringLiteral("quarnel-vault-cli " QUARNEL_VERSION));
         return std::nullopt;
     }
-    const CommandSpec *spec = findCommand(first);
-    if (!spec)
+    const CommandInfo *info = findCommand(first);
+    if (!info)
         throw CliFailure(ExitCode::usage, QStringLiteral("Unknown command: %1\n\n").arg(first) + overview());
 
     CommandLine line;
     line.command = first;
     line.options = std::make_unique<QCommandLineParser>();
     QCommandLineParser &parser = *line.options;
-    parser.setApplicationDescription(QLatin1String(spec->summary));
+    parser.setApplicationDescription(QLatin1String(info->summary));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.addHelpOption();
-    parser.addOptions(spec->options);
-    if (spec->readsPassword)
+    parser.addOptions(info->options);
+    if (info->readsPassword)
         parser.addOption(flag("password-stdin",
                               "Read the master password as one line from standard input (and, for add and edit, "
                               "the entry's password from the next line)."));
-    if (spec->printsData)
+    if (info->printsData)
         parser.addOption(flag("json", "Print data as JSON (see the README for the fields)."));
-    if (*spec->arguments)
-        parser.addPositionalArgument(QLatin1String(spec->arguments), QString(), QLatin1String(spec->arguments));
+    if (*info->arguments)
+        parser.addPositionalArgument(QLatin1String(info->arguments), QString(), QLatin1String(info->arguments));
 
     QStringList rest = arguments.mid(2);
     rest.prepend(QStringLiteral("quarnel-vault-cli ") + first);
     if (!parser.parse(rest))
-        throw CliFailure(ExitCode::usage, parser.errorText() + QStringLiteral("\n") + usageLine(*spec));
+        throw CliFailure(ExitCode::usage, parser.errorText() + QStringLiteral("\n") + usageLine(*info));
     if (parser.isSet(QStringLiteral("help"))) {
         TerminalOutput::printData(parser.helpText().replace(
-            QRegularExpression(QStringLiteral("^Usage: [^\\n]*")), usageLine(*spec)));
+            QRegularExpression(QStringLiteral("^Usage: [^\\n]*")), usageLine(*info)));
         return std::nullopt;
     }
-    if (parser.positionalArguments().size() != spec->positionalCount)
-        throw CliFailure(ExitCode::usage, usageLine(*spec));
+    if (parser.positionalArguments().size() != info->positionalCount)
+        throw CliFailure(ExitCode::usage, usageLine(*info));
     return line;
 }
