@@ -161,7 +161,63 @@ Database::Database(DbConfig config)
 
 Database::~Database()
 {
+    m_writeQueue.reset(); // answers what is queued, then closes the writer's connection
     closeThreadConnection();
+}
+
+WriteQueue &Database::writeQueue()
+{
+    std::call_once(m_writeQueueOnce, [this] {
+        m_writeQueue = std::make_unique<WriteQueue>(
+            [this](const std::vector<std::function<void()>> &jobs) { return runWrites(jobs); },
+            [this] { closeThreadConnection(); });
+    });
+    return *m_writeQueue;
+}
+
+std::vector<std::exception_ptr> Database::runWrites(const std::vector<std::function<void()>> &jobs)
+{
+    std::vector<std::exception_ptr> errors(jobs.size());
+    // Another process (an admin command) may hold the lock past the busy
+    // time-out.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            begin();
+            break;
+        } catch (const DbError &error) {
+            rollback();
+            if (!error.retryable() || attempt >= 5)
+                throw;
+        }
+    }
+    const bool alone = jobs.size() == 1;
+    try {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (!alone)
+                run(QStringLiteral("SAVEPOINT job"));
+            try {
+                jobs[i]();
+                if (!alone) {
+                    finishStatements();
+                    run(QStringLiteral("RELEASE job"));
+                }
+            } catch (...) {
+                errors[i] = std::current_exception();
+                finishStatements();
+                if (alone) {
+                    rollback();
+                    return errors;
+                }
+                run(QStringLiteral("ROLLBACK TO job"));
+                run(QStringLiteral("RELEASE job"));
+            }
+        }
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return errors;
 }
 
 void Database::closeThreadConnection()
@@ -219,6 +275,10 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
     auto it = conn.statements.find(sql);
     if (it == conn.statements.end()) {
         QSqlQuery query(QSqlDatabase::database(conn.name, false));
+        // Rows are read once, in order: SQLite then hands them over without
+        // caching each in QVariants. (Qt's PostgreSQL driver would fetch row
+        // by row, a round trip each.)
+        query.setForwardOnly(m_config.backend == Backend::Sqlite);
         if (!query.prepare(sql))
             throw DbError(errorText("cannot prepare a statement: ", query.lastError()),
                           isRetryable(query.lastError(), m_config.backend));
@@ -249,18 +309,21 @@ void Database::begin()
     execute(m_config.backend == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
 }
 
-void Database::commit()
+void Database::finishStatements()
 {
     for (auto &statement : connection().statements)
         statement.finish();
+}
+
+void Database::commit()
+{
+    finishStatements();
     execute(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
-    ThreadConnection &conn = connection();
-    for (auto &statement : conn.statements)
-        statement.finish();
-    QSqlQuery query(QSqlDatabase::database(conn.name, false));
+    finishStatements();
+    QSqlQuery query(QSqlDatabase::database(connection().name, false));
     query.exec(QStringLiteral("ROLLBACK"));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "storage/write_queue.h"
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,9 +44,9 @@ private:
 };
 
 // One connection per thread (Qt SQL connections are bound to the thread that
-// opened them), each with its own cache of prepared statements. The SQL is
-// the same for both back ends but for a few words of DDL and the start of a
-// write transaction.
+// opened them), each with its own cache of prepared statements; SQLite's
+// writes all go through one writer thread. The SQL is the same for both back
+// ends but for a few words of DDL and the start of a write transaction.
 class Database
 {
 public:
@@ -62,20 +64,30 @@ public:
     void execute(const QString &sql);
 
     // Runs `work` in one write transaction and commits it; rolls back when it
-    // throws. Lock conflicts between writers are retried a few times.
+    // throws. SQLite: on the database's writer thread, sharing a commit with
+    // the writes queued beside it. PostgreSQL: on this thread's connection,
+    // retrying lock conflicts between writers a few times.
     template<typename F>
     auto writeTransaction(F &&work) -> decltype(work())
     {
+        using Result = decltype(work());
+        if (m_config.backend == Backend::Sqlite) {
+            WriteQueue &queue = writeQueue();
+            if (queue.onWriterThread())
+                return work(); // called by a write: already in its transaction
+            if constexpr (std::is_void_v<Result>) {
+                queue.run([&] { work(); });
+                return;
+            } else {
+                std::optional<Result> result;
+                queue.run([&] { result.emplace(work()); });
+                return std::move(*result);
+            }
+        }
         for (int attempt = 1;; ++attempt) {
-            // SQLite has one writer at a time. Writers of this process queue
-            // here and each wakes the moment the one before commits; left to
-            // SQLite's busy handler they would poll in sleeps of up to 100 ms.
-            std::unique_lock<std::mutex> writer;
-            if (m_config.backend == Backend::Sqlite)
-                writer = std::unique_lock(m_writerMutex);
             try {
                 begin();
-                if constexpr (std::is_void_v<decltype(work())>) {
+                if constexpr (std::is_void_v<Result>) {
                     work();
                     commit();
                     return;
@@ -105,8 +117,12 @@ private:
     void begin();
     void commit();
     void rollback();
+    void finishStatements();
+    WriteQueue &writeQueue();
+    std::vector<std::exception_ptr> runWrites(const std::vector<std::function<void()>> &jobs);
 
     DbConfig m_config;
     QString m_namePrefix;
-    std::mutex m_writerMutex;
+    std::once_flag m_writeQueueOnce;
+    std::unique_ptr<WriteQueue> m_writeQueue; // SQLite: started by the first write
 };
