@@ -276,8 +276,8 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
     if (it == conn.statements.end()) {
         QSqlQuery query(QSqlDatabase::database(conn.name, false));
         // Rows are read once, in order: SQLite then hands them over without
-        // caching each in QVariants. (Qt's PostgreSQL driver would fetch row
-        // by row, a round trip each.)
+        // caching each in QVariants. (Qt's PostgreSQL driver would then ask
+        // for them one result at a time.)
         query.setForwardOnly(m_config.backend == Backend::Sqlite);
         if (!query.prepare(sql))
             throw DbError(errorText("cannot prepare a statement: ", query.lastError()),

@@ -107,6 +107,9 @@ public:
         }
     }
 
+    // SQLite: writes waiting for the writer thread.
+    std::size_t queuedWrites() { return m_config.backend == Backend::Sqlite ? writeQueue().queued() : 0; }
+
     // Closes this thread's connection (the admin commands and tests end here).
     void closeThreadConnection();
 

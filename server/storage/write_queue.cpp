@@ -33,6 +33,12 @@ void WriteQueue::run(std::function<void()> job)
     done.get();
 }
 
+std::size_t WriteQueue::queued()
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending.size();
+}
+
 void WriteQueue::loop()
 {
     for (;;) {

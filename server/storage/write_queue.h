@@ -36,6 +36,8 @@ public:
     void run(std::function<void()> job);
 
     bool onWriterThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // Jobs waiting for the writer (not those of the commit under way).
+    std::size_t queued();
 
 private:
     struct Pending

@@ -1,6 +1,6 @@
 # The sync server's tests: they start the real quarnel-sync-server and talk
 # to it over HTTPS; they link neither the app nor the server's code (but
-# for the brake's unit test at the end).
+# for the unit tests at the end).
 function(quarnel_add_server_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Network Qt6::Sql Qt6::Test)
@@ -37,3 +37,10 @@ target_link_libraries(tst_auth_throttle PRIVATE quarnel_server_core Qt6::Test)
 set_target_properties(tst_auth_throttle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
 add_test(NAME tst_auth_throttle COMMAND ${CMAKE_SOURCE_DIR}/tests/run_test.sh -- $<TARGET_FILE:tst_auth_throttle>)
 set_tests_properties(tst_auth_throttle PROPERTIES TIMEOUT 60)
+
+# SQLite's shared commits, on the storage layer itself.
+add_executable(tst_server_write_queue ${CMAKE_CURRENT_LIST_DIR}/tst_server_write_queue.cpp)
+target_link_libraries(tst_server_write_queue PRIVATE quarnel_server_core Qt6::Test)
+set_target_properties(tst_server_write_queue PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
+add_test(NAME tst_server_write_queue COMMAND ${CMAKE_SOURCE_DIR}/tests/run_test.sh -- $<TARGET_FILE:tst_server_write_queue>)
+set_tests_properties(tst_server_write_queue PROPERTIES TIMEOUT 60)
