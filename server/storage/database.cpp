@@ -136,6 +136,7 @@ struct Database::ThreadConnection
 {
     QString name;
     QHash<QString, QSqlQuery> statements;
+    std::unordered_set<std::string> postgresPrepared;
 
     ~ThreadConnection()
     {
@@ -291,6 +292,22 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
         throw DbError(errorText("a statement failed: ", query.lastError()),
                       isRetryable(query.lastError(), m_config.backend));
     return query;
+}
+
+pg_conn *Database::postgresConnection()
+{
+    const QVariant handle = QSqlDatabase::database(connection().name, false).driver()->handle();
+    // Qt names the type as the compiler spells it, through libpq's typedef.
+    const char *type = handle.typeName();
+    if (m_config.backend != Backend::Postgres || !type
+        || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+        throw DbError("no PostgreSQL connection to send statements on", false);
+    return *static_cast<pg_conn *const *>(handle.constData());
+}
+
+std::unordered_set<std::string> &Database::postgresPrepared()
+{
+    return connection().postgresPrepared;
 }
 
 void Database::execute(const QString &sql)

@@ -11,6 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
+
+struct pg_conn; // libpq's PGconn
 
 enum class Backend { Sqlite, Postgres };
 
@@ -62,6 +66,8 @@ public:
     QSqlQuery &run(const QString &sql, const QVariantList &args = {});
     // Runs a statement without preparing it (DDL, transaction control).
     void execute(const QString &sql);
+    // Ends this thread's transaction, keeping nothing of it.
+    void rollback();
 
     // Runs `work` in one write transaction and commits it; rolls back when it
     // throws. SQLite: on the database's writer thread, sharing a commit with
@@ -107,6 +113,11 @@ public:
         }
     }
 
+    // PostgreSQL: this thread's connection as libpq's, for statements sent
+    // together, and the names of the statements prepared on it.
+    pg_conn *postgresConnection();
+    std::unordered_set<std::string> &postgresPrepared();
+
     // SQLite: writes waiting for the writer thread.
     std::size_t queuedWrites() { return m_config.backend == Backend::Sqlite ? writeQueue().queued() : 0; }
 
@@ -119,7 +130,6 @@ private:
     ThreadConnection &connection();
     void begin();
     void commit();
-    void rollback();
     void finishStatements();
     WriteQueue &writeQueue();
     std::vector<std::exception_ptr> runWrites(const std::vector<std::function<void()>> &jobs);
