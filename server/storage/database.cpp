@@ -266,6 +266,10 @@ Database::ThreadConnection &Database::connection()
         // Notices ("relation exists, skipping") would go to standard error
         // and land in the admin commands' output.
         execute(QStringLiteral("SET client_min_messages = warning"));
+        // Every statement here finds its rows by key: the plan made once at
+        // preparation serves every call, where PostgreSQL would otherwise
+        // plan each call again while it weighs the two.
+        execute(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     }
     return *raw;
 }

@@ -98,34 +98,3 @@ bool ChangeList::sent(const SyncRecord &record) const
     return m_sent.contains({int(record.kind), QString::fromStdString(record.uuid)});
 }
 
-namespace {
-std::string upsertText(std::size_t rows, bool numbered)
-{
-    std::string sql = "INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) VALUES ";
-    int n = 0;
-    for (std::size_t i = 0; i < rows; ++i) {
-        sql += i ? ", (" : "(";
-        for (int column = 0; column < 7; ++column) {
-            if (column)
-                sql += ", ";
-            sql += numbered ? "$" + std::to_string(++n) : std::string("?");
-        }
-        sql += ')';
-    }
-    sql += " ON CONFLICT (account_id, kind, uuid) DO UPDATE SET updated_us = excluded.updated_us, "
-           "seq = excluded.seq, writer = excluded.writer, body = excluded.body "
-           "WHERE excluded.updated_us > records.updated_us RETURNING seq";
-    return sql;
-}
-} // namespace
-
-const std::string &upsertStatement(std::size_t rows, bool numbered)
-{
-    static const auto texts = [] {
-        std::vector<std::pair<std::string, std::string>> all(maxUpsertRows + 1);
-        for (std::size_t n = 1; n <= maxUpsertRows; ++n)
-            all[n] = {upsertText(n, false), upsertText(n, true)};
-        return all;
-    }();
-    return numbered ? texts[rows].second : texts[rows].first;
-}

@@ -70,9 +70,6 @@ private:
 // Records merged by one statement: bounds the statement's size and the
 // number of statement texts each connection keeps prepared.
 constexpr std::size_t maxUpsertRows = 32;
-// The upsert of `rows` records with placeholders `?` (SQLite) or `$n`;
-// RETURNING names the ones taken by their sequence number.
-const std::string &upsertStatement(std::size_t rows, bool numbered);
 
 // PostgreSQL's way through the same steps, its statements sent together.
 SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,

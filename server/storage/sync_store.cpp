@@ -13,6 +13,26 @@ QString q(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// The upsert of `rows` records; RETURNING names the ones taken by their
+// sequence number.
+const QString &upsertStatement(std::size_t rows)
+{
+    static const std::vector<QString> statements = [] {
+        std::vector<QString> texts(maxUpsertRows + 1);
+        for (std::size_t n = 1; n <= maxUpsertRows; ++n) {
+            QString sql = QStringLiteral("INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) VALUES ");
+            for (std::size_t i = 0; i < n; ++i)
+                sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+            sql += QStringLiteral(" ON CONFLICT (account_id, kind, uuid) DO UPDATE SET updated_us = excluded.updated_us, "
+                                  "seq = excluded.seq, writer = excluded.writer, body = excluded.body "
+                                  "WHERE excluded.updated_us > records.updated_us RETURNING seq");
+            texts[n] = sql;
+        }
+        return texts;
+    }();
+    return statements[rows];
+}
+
 // SQLite: Qt's driver, one statement at a time (each is a library call, not
 // a round trip), on the writer thread.
 SyncOutcome syncOnSqlite(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,
@@ -83,7 +103,7 @@ SyncOutcome syncOnSqlite(Database &db, qint64 accountId, const std::string &devi
                 args << accountId << int(record.kind) << q(record.uuid) << qint64(record.updatedAt)
                      << qint64(startSeq + 1 + qint64(i)) << device << q(record.json);
             }
-            QSqlQuery &upsert = db.run(q(upsertStatement(rows, false)), args);
+            QSqlQuery &upsert = db.run(upsertStatement(rows), args);
             while (upsert.next())
                 takenSeqs.push_back(upsert.value(0).toLongLong());
             upsert.finish();

@@ -12,30 +12,61 @@ std::string number(qint64 value)
     return std::to_string(value);
 }
 
-// The start of a sync in one statement: reserve the incoming records'
-// numbers on the account row (the lock that orders the account's changes),
-// remember the signature if the account exists, count the mark about to be
-// issued and note the visit of a device that may still sync if the
-// signature is new, and read the presented mark.
+// The start of a sync in one statement, before the account's lock: remember
+// the signature if the account exists, count the mark about to be issued
+// and note the visit of a device that may still sync if the signature is
+// new, and read the presented mark.
 const char startSql[] =
-    "WITH account AS (UPDATE accounts SET change_seq = change_seq + $1::bigint WHERE id = $2::bigint "
-    "RETURNING change_seq), "
-    "signature AS (INSERT INTO seen_signatures (account_id, signature, expires_us) "
-    "SELECT $2::bigint, $3::text, $4::bigint FROM account ON CONFLICT (account_id, signature) DO NOTHING RETURNING 1), "
+    "WITH signature AS (INSERT INTO seen_signatures (account_id, signature, expires_us) "
+    "SELECT $1::bigint, $2::text, $3::bigint WHERE EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint) "
+    "ON CONFLICT (account_id, signature) DO NOTHING RETURNING 1), "
     "device AS (UPDATE devices SET marks_issued = marks_issued + 1, "
-    "last_seen_at = CASE WHEN revoked_at IS NULL THEN $5::text ELSE last_seen_at END, "
-    "last_address = CASE WHEN revoked_at IS NULL THEN $6::text ELSE last_address END "
-    "WHERE account_id = $2::bigint AND device_id = $7::text AND EXISTS (SELECT 1 FROM signature) "
+    "last_seen_at = CASE WHEN revoked_at IS NULL THEN $4::text ELSE last_seen_at END, "
+    "last_address = CASE WHEN revoked_at IS NULL THEN $5::text ELSE last_address END "
+    "WHERE account_id = $1::bigint AND device_id = $6::text AND EXISTS (SELECT 1 FROM signature) "
     "RETURNING revoked_at, marks_issued), "
-    "mark AS (SELECT seq, issued FROM marks WHERE account_id = $2::bigint AND device_id = $7::text "
-    "AND mark = $8::text) "
-    "SELECT (SELECT change_seq FROM account), EXISTS (SELECT 1 FROM signature), EXISTS (SELECT 1 FROM device), "
-    "(SELECT revoked_at IS NOT NULL FROM device), (SELECT marks_issued FROM device), "
-    "(SELECT seq FROM mark), (SELECT issued FROM mark)";
+    "mark AS (SELECT seq, issued FROM marks WHERE account_id = $1::bigint AND device_id = $6::text "
+    "AND mark = $7::text) "
+    "SELECT EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint), EXISTS (SELECT 1 FROM signature), "
+    "EXISTS (SELECT 1 FROM device), (SELECT revoked_at IS NOT NULL FROM device), "
+    "(SELECT marks_issued FROM device), (SELECT seq FROM mark), (SELECT issued FROM mark)";
 
+// The upsert of `rows` records whose sequence numbers are counted back from
+// the account's counter, reserved just before in the same transaction.
+const std::string &upsertSql(std::size_t rows)
+{
+    static const auto texts = [] {
+        std::vector<std::string> all(maxUpsertRows + 1);
+        for (std::size_t n = 1; n <= maxUpsertRows; ++n) {
+            std::string sql = "INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) VALUES ";
+            for (std::size_t i = 0; i < n; ++i) {
+                sql += i ? ", " : "";
+                sql += "($1::bigint, $" + std::to_string(3 + 5 * i) + "::smallint, $" + std::to_string(4 + 5 * i)
+                       + "::text, $" + std::to_string(5 + 5 * i) + "::bigint, "
+                       + "(SELECT change_seq FROM accounts WHERE id = $1::bigint) - $" + std::to_string(6 + 5 * i)
+                       + "::bigint, $2::text, $" + std::to_string(7 + 5 * i) + "::text)";
+            }
+            sql += " ON CONFLICT (account_id, kind, uuid) DO UPDATE SET updated_us = excluded.updated_us, "
+                   "seq = excluded.seq, writer = excluded.writer, body = excluded.body "
+                   "WHERE excluded.updated_us > records.updated_us RETURNING seq";
+            all[n] = std::move(sql);
+        }
+        return all;
+    }();
+    return texts[rows];
+}
+
+const char markSql[] =
+    "INSERT INTO marks (account_id, device_id, mark, seq, issued) VALUES ($1::bigint, $2::text, $3::text, "
+    "(SELECT change_seq FROM accounts WHERE id = $1::bigint), $4::bigint) ON CONFLICT (account_id, device_id, mark) "
+    "DO UPDATE SET seq = CASE WHEN excluded.seq < marks.seq THEN excluded.seq ELSE marks.seq END, "
+    "issued = excluded.issued";
+
+// `committed` is set once the sync's transaction is committed: from then on
+// a failure must not run it again (its signature is spent).
 SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,
                         Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
-                        const std::string &clientAddress)
+                        const std::string &clientAddress, bool &committed)
 {
     const qint64 incoming = qint64(request.records.size());
     const std::string account = number(accountId);
@@ -46,14 +77,12 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
     pipeline.add("quarnel_begin", "BEGIN");
     const std::size_t startAnswer =
         pipeline.add("quarnel_sync_start", startSql,
-                     {number(incoming), account, signature, number(signatureExpiresUs), formatMark(nowMicros()),
-                      clientAddress, deviceId, request.mark ? Param(*request.mark) : Param()});
+                     {account, signature, number(signatureExpiresUs), formatMark(nowMicros()), clientAddress,
+                      deviceId, request.mark ? Param(*request.mark) : Param()});
     std::vector<PgResult> answers = pipeline.flush();
     const PgResult &began = answers[startAnswer];
     SyncStart start;
-    start.accountFound = !began.isNull(0, 0);
-    if (start.accountFound)
-        start.endSeq = began.integer(0, 0);
+    start.accountFound = began.boolean(0, 0);
     start.signatureFresh = began.boolean(0, 1);
     start.deviceFound = began.boolean(0, 2);
     if (start.deviceFound) {
@@ -71,24 +100,43 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
         return outcome;
     }
     const PresentedMark presented = presentedMark(request, start);
-    const qint64 startSeq = start.endSeq - incoming;
 
-    // Second: the merge (a record is taken only when strictly later than
-    // what the service holds), then what the device lacks. A device that
-    // proved what it holds gets what it lacks; its own records it already
-    // has. Any other gets everything.
+    // The mark is worked out before the merge, as if every record were
+    // taken (nearly always so: a record is refused only when the service
+    // holds a later edit), and put right below if one was refused.
+    std::optional<Micros> newestSent;
+    for (const SyncRecord &record : request.records)
+        newestSent = std::max(newestSent.value_or(record.updatedAt), record.updatedAt);
+    const std::string assumedMark = newMark(presented, requestTime, newestSent, start.marksIssued);
+
+    // Second round trip, the whole of the time the account's row is held,
+    // so no answer is awaited while other devices of the account wait:
+    // reserve one sequence number per incoming record (the row is the lock
+    // that orders all changes of one account, so numbers are handed out and
+    // become visible in order; a refused record leaves its number unused),
+    // merge (taken only when strictly later than what the service holds),
+    // read what the device lacks (a device that proved what it holds gets
+    // what it lacks, its own records it already has; any other gets
+    // everything), store the mark, drop marks older than the presented one,
+    // and commit.
+    const std::size_t reserveAnswer =
+        pipeline.add("quarnel_reserve",
+                     "UPDATE accounts SET change_seq = change_seq + $1::bigint WHERE id = $2::bigint "
+                     "RETURNING change_seq",
+                     {number(incoming), account});
     std::vector<std::size_t> upserts;
     for (std::size_t first = 0; first < request.records.size(); first += maxUpsertRows) {
         const std::size_t rows = std::min(maxUpsertRows, request.records.size() - first);
-        std::vector<Param> params;
-        params.reserve(rows * 7);
+        std::vector<Param> params{account, deviceId};
+        params.reserve(2 + rows * 5);
         for (std::size_t i = first; i < first + rows; ++i) {
             const SyncRecord &record = request.records[i];
-            params.insert(params.end(), {account, number(int(record.kind)), record.uuid, number(record.updatedAt),
-                                         number(startSeq + 1 + qint64(i)), deviceId, record.json});
+            // Record i carries number startSeq + 1 + i, counted back from
+            // the counter's end.
+            params.insert(params.end(), {number(int(record.kind)), record.uuid, number(record.updatedAt),
+                                         number(incoming - 1 - qint64(i)), record.json});
         }
-        upserts.push_back(
-            pipeline.add("quarnel_upsert_" + std::to_string(rows), upsertStatement(rows, true), params));
+        upserts.push_back(pipeline.add("quarnel_upsert_" + std::to_string(rows), upsertSql(rows), params));
     }
     const std::size_t changesAnswer =
         presented.known
@@ -99,13 +147,24 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
             : pipeline.add("quarnel_changes_all",
                            "SELECT kind, uuid, body FROM records WHERE account_id = $1::bigint ORDER BY seq",
                            {account});
+    pipeline.add("quarnel_mark", markSql, {account, deviceId, assumedMark, number(start.marksIssued)});
+    if (presented.known)
+        pipeline.add("quarnel_forget_marks",
+                     "DELETE FROM marks WHERE account_id = $1::bigint AND device_id = $2::text AND issued < $3::bigint",
+                     {account, deviceId, number(presented.issued)});
+    pipeline.add("quarnel_commit", "COMMIT");
     answers = pipeline.flush();
+    committed = true;
+
+    if (answers[reserveAnswer].rows() != 1)
+        throw DbError("the account went away during a sync", false);
+    const qint64 endSeq = answers[reserveAnswer].integer(0, 0);
     std::vector<qint64> takenSeqs;
     for (const std::size_t index : upserts) {
         for (int row = 0; row < answers[index].rows(); ++row)
             takenSeqs.push_back(answers[index].integer(row, 0));
     }
-    const MergeResult merge = mergeResult(request, takenSeqs, startSeq);
+    const MergeResult merge = mergeResult(request, takenSeqs, endSeq - incoming);
     outcome.mark = newMark(presented, requestTime, merge.newestTaken, start.marksIssued);
     ChangeList changes;
     const PgResult &rows = answers[changesAnswer];
@@ -115,8 +174,18 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
                     std::string(rows.text(row, 2)));
     }
 
-    // A record the device sent that lost to a later stored version is sent
-    // back (see the SQLite side): rare, so a round trip of its own.
+    // Rare, after the commit: the mark when a record was refused after
+    // all (the assumed one stays behind unused, never handed out, and goes
+    // with the next marks), and the service's later version of a refused
+    // record, sent again or the device would keep its own for ever (see the
+    // SQLite side).
+    if (outcome.mark != assumedMark)
+        pipeline.add("quarnel_mark_again",
+                     "INSERT INTO marks (account_id, device_id, mark, seq, issued) VALUES ($1::bigint, $2::text, "
+                     "$3::text, $4::bigint, $5::bigint) ON CONFLICT (account_id, device_id, mark) DO UPDATE SET "
+                     "seq = CASE WHEN excluded.seq < marks.seq THEN excluded.seq ELSE marks.seq END, "
+                     "issued = excluded.issued",
+                     {account, deviceId, outcome.mark, number(endSeq), number(start.marksIssued)});
     std::vector<std::pair<const SyncRecord *, std::size_t>> lookups;
     for (const SyncRecord *record : merge.refused) {
         if (!changes.sent(*record))
@@ -125,7 +194,7 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
                                                       "$1::bigint AND kind = $2::smallint AND uuid = $3::text",
                                                       {account, number(int(record->kind)), record->uuid}));
     }
-    if (!lookups.empty()) {
+    if (outcome.mark != assumedMark || !lookups.empty()) {
         answers = pipeline.flush();
         for (const auto &[record, index] : lookups) {
             const PgResult &stored = answers[index];
@@ -134,21 +203,6 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
         }
     }
     outcome.changes = changes.take();
-
-    // Last: the new mark (a mark issued twice keeps the lower sequence),
-    // marks older than the presented one dropped, and the commit.
-    pipeline.add("quarnel_mark",
-                 "INSERT INTO marks (account_id, device_id, mark, seq, issued) VALUES ($1::bigint, $2::text, $3::text, "
-                 "$4::bigint, $5::bigint) ON CONFLICT (account_id, device_id, mark) DO UPDATE SET "
-                 "seq = CASE WHEN excluded.seq < marks.seq THEN excluded.seq ELSE marks.seq END, "
-                 "issued = excluded.issued",
-                 {account, deviceId, outcome.mark, number(start.endSeq), number(start.marksIssued)});
-    if (presented.known)
-        pipeline.add("quarnel_forget_marks",
-                     "DELETE FROM marks WHERE account_id = $1::bigint AND device_id = $2::text AND issued < $3::bigint",
-                     {account, deviceId, number(presented.issued)});
-    pipeline.add("quarnel_commit", "COMMIT");
-    pipeline.flush();
     return outcome;
 }
 
@@ -161,12 +215,13 @@ SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &de
     // Writers of one account wait on its row; a deadlock or serialisation
     // failure is tried again a few times, as other write transactions are.
     for (int attempt = 1;; ++attempt) {
+        bool committed = false;
         try {
             return attemptSync(db, accountId, deviceId, request, requestTime, signature, signatureExpiresUs,
-                               clientAddress);
+                               clientAddress, committed);
         } catch (const DbError &error) {
             db.rollback();
-            if (!error.retryable() || attempt >= 5)
+            if (committed || !error.retryable() || attempt >= 5)
                 throw;
         }
     }
