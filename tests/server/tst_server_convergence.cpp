@@ -340,6 +340,47 @@ private slots:
         QVERIFY2(parseTime(mark) < now, qPrintable(QStringLiteral("mark %1, signed at %2").arg(mark, post.timestamp)));
     }
 
+    // A device sends an edit older than the stored one (its clock lagged),
+    // and it is the newest row it sends: the mark cannot rest on that row.
+    // The mark it is given must be one the service knows when presented,
+    // and the stored version comes back to it.
+    void markAfterARefusedEditIsKnown()
+    {
+        const QString token = m_server.createAccount(QStringLiteral("refused edit"));
+        QVERIFY(!token.isEmpty());
+        SignedClient client(m_server);
+        const QString ahead = QStringLiteral("refused-ahead");
+        const QString lagging = QStringLiteral("refused-lagging");
+        QCOMPARE(client.registerDevice(token, ahead).status, 200);
+        QCOMPARE(client.registerDevice(token, lagging).status, 200);
+        const QString uuid = QStringLiteral("00000000-0000-4000-8000-000000000901");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
+        const QString epoch = QStringLiteral("1970-01-01T00:00:00.000Z");
+
+        QCOMPARE(client.sync(token, ahead, SignedClient::syncBody(epoch, {passwordRecord(uuid, requestTimestamp(now - 5000000), QStringLiteral("stored"))}))
+                     .status,
+                 200);
+        const HttpReply first = client.sync(token, lagging, SignedClient::syncBody(epoch));
+        QCOMPARE(first.status, 200);
+        const QString firstMark = first.json().value(QStringLiteral("new_sync_timestamp")).toString();
+
+        const HttpReply refused = client.sync(
+            token, lagging,
+            SignedClient::syncBody(firstMark, {passwordRecord(uuid, requestTimestamp(now - 10000000), QStringLiteral("lagging"))}));
+        QCOMPARE(refused.status, 200);
+        const QJsonArray back = refused.json().value(QStringLiteral("password_changes")).toArray();
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.at(0).toObject().value(QStringLiteral("site")).toString(), QStringLiteral("stored"));
+        const QString mark = refused.json().value(QStringLiteral("new_sync_timestamp")).toString();
+
+        // Presented, the mark is known: nothing new, and a mark after it.
+        const HttpReply next = client.sync(token, lagging, SignedClient::syncBody(mark));
+        QCOMPARE(next.status, 200);
+        QCOMPARE(next.json().value(QStringLiteral("password_changes")).toArray().size(), 0);
+        QVERIFY2(parseTime(next.json().value(QStringLiteral("new_sync_timestamp")).toString()) > parseTime(mark),
+                 qPrintable(next.json().value(QStringLiteral("new_sync_timestamp")).toString()));
+    }
+
 private:
     SyncServerProcess m_server;
     SyncServerProcess m_second;
