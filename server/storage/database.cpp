@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -135,16 +137,15 @@ QString DbConfig::describe() const
 struct Database::ThreadConnection
 {
     QString name;
+    QSqlDatabase db;
     QHash<QString, QSqlQuery> statements;
     std::unordered_set<std::string> postgresPrepared;
 
     ~ThreadConnection()
     {
         statements.clear();
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
+        db.close();
+        db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
     }
 };
@@ -163,12 +164,17 @@ Database::Database(DbConfig config)
 Database::~Database()
 {
     m_writeQueue.reset(); // answers what is queued, then closes the writer's connection
+    m_checkpoints = nullptr;
+    m_checkpointer.reset();
     closeThreadConnection();
 }
 
 WriteQueue &Database::writeQueue()
 {
     std::call_once(m_writeQueueOnce, [this] {
+        m_checkpointer = std::make_unique<WalCheckpointer>(
+            [this] { execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")); }, [this] { closeThreadConnection(); });
+        m_checkpoints = m_checkpointer.get();
         m_writeQueue = std::make_unique<WriteQueue>(
             [this](const std::vector<std::function<void()>> &jobs) { return runWrites(jobs); },
             [this] { closeThreadConnection(); });
@@ -254,6 +260,7 @@ Database::ThreadConnection &Database::connection()
         QSqlDatabase::removeDatabase(conn->name);
         throw DbError("cannot open the database: " + logText(text.toStdString()), false);
     }
+    conn->db = db;
     auto *raw = conn.get();
     threadConnections.emplace(this, std::move(conn));
     if (sqlite) {
@@ -262,6 +269,19 @@ Database::ThreadConnection &Database::connection()
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Commits report the log's length to the checkpointer instead of
+        // checkpointing themselves (this replaces SQLite's own trigger).
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            sqlite3_wal_hook(
+                *static_cast<sqlite3 *const *>(handle.constData()),
+                [](void *self, sqlite3 *, const char *, int pages) {
+                    if (WalCheckpointer *checkpoints = static_cast<Database *>(self)->m_checkpoints.load())
+                        checkpoints->logGrew(pages);
+                    return SQLITE_OK;
+                },
+                this);
+        }
     } else {
         // Notices ("relation exists, skipping") would go to standard error
         // and land in the admin commands' output.
@@ -279,7 +299,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
     ThreadConnection &conn = connection();
     auto it = conn.statements.find(sql);
     if (it == conn.statements.end()) {
-        QSqlQuery query(QSqlDatabase::database(conn.name, false));
+        QSqlQuery query(conn.db);
         // Rows are read once, in order: SQLite then hands them over without
         // caching each in QVariants. (Qt's PostgreSQL driver would then ask
         // for them one result at a time.)
@@ -300,7 +320,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &args)
 
 pg_conn *Database::postgresConnection()
 {
-    const QVariant handle = QSqlDatabase::database(connection().name, false).driver()->handle();
+    const QVariant handle = connection().db.driver()->handle();
     // Qt names the type as the compiler spells it, through libpq's typedef.
     const char *type = handle.typeName();
     if (m_config.backend != Backend::Postgres || !type
@@ -316,8 +336,7 @@ std::unordered_set<std::string> &Database::postgresPrepared()
 
 void Database::execute(const QString &sql)
 {
-    ThreadConnection &conn = connection();
-    QSqlQuery query(QSqlDatabase::database(conn.name, false));
+    QSqlQuery query(connection().db);
     if (!query.exec(sql))
         throw DbError(errorText("a statement failed: ", query.lastError()),
                       isRetryable(query.lastError(), m_config.backend));
@@ -326,8 +345,12 @@ void Database::execute(const QString &sql)
 void Database::begin()
 {
     // SQLite: take the write lock at once, so two writers never both read
-    // and then deadlock on the upgrade.
-    execute(m_config.backend == Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // and then deadlock on the upgrade (another process's admin command).
+    // Kept prepared there; PostgreSQL cannot prepare BEGIN through Qt.
+    if (m_config.backend == Backend::Sqlite)
+        run(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("BEGIN"));
 }
 
 void Database::finishStatements()
@@ -339,12 +362,15 @@ void Database::finishStatements()
 void Database::commit()
 {
     finishStatements();
-    execute(QStringLiteral("COMMIT"));
+    if (m_config.backend == Backend::Sqlite)
+        run(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback()
 {
     finishStatements();
-    QSqlQuery query(QSqlDatabase::database(connection().name, false));
+    QSqlQuery query(connection().db);
     query.exec(QStringLiteral("ROLLBACK"));
 }

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include "storage/wal_checkpointer.h"
 #include "storage/write_queue.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -137,5 +139,9 @@ private:
     DbConfig m_config;
     QString m_namePrefix;
     std::once_flag m_writeQueueOnce;
-    std::unique_ptr<WriteQueue> m_writeQueue; // SQLite: started by the first write
+    // SQLite, started by the first write: the checkpointer first, so the
+    // writer's commits have somewhere to report the log's growth.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
+    std::atomic<WalCheckpointer *> m_checkpoints{nullptr};
+    std::unique_ptr<WriteQueue> m_writeQueue;
 };
