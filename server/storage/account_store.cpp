@@ -1,6 +1,7 @@
 #include "storage/account_store.h"
 
 #include "storage/database.h"
+#include "storage/pg_pipeline.h"
 #include "sync/timestamp_text.h"
 
 namespace {
@@ -162,6 +163,18 @@ void AccountStore::noteAddress(qint64 accountId, const std::string &deviceId, co
 
 std::optional<AccountRef> AccountStore::findByTokenDigest(const std::string &digest)
 {
+    // Asked on every request: on PostgreSQL through libpq's prepared
+    // statements, where Qt's driver has the server parse each call anew.
+    if (m_db.backend() == Backend::Postgres) {
+        PgPipeline pipeline(m_db.postgresConnection(), m_db.postgresPrepared());
+        pipeline.add("quarnel_account_for_token", "SELECT id, name FROM accounts WHERE token_digest = $1::text",
+                     {digest});
+        const std::vector<PgResult> answers = pipeline.flush();
+        if (answers.front().rows() == 0)
+            return std::nullopt;
+        const std::string_view name = answers.front().text(0, 1);
+        return AccountRef{answers.front().integer(0, 0), QString::fromUtf8(name.data(), qsizetype(name.size()))};
+    }
     QSqlQuery &query = m_db.run(QStringLiteral("SELECT id, name FROM accounts WHERE token_digest = ?"), {q(digest)});
     std::optional<AccountRef> account;
     if (query.next())

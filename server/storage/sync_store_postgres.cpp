@@ -3,6 +3,8 @@
 #include "storage/pg_pipeline.h"
 #include "storage/sync_steps.h"
 
+#include <array>
+
 namespace {
 
 using Param = PgPipeline::Param;
@@ -31,29 +33,45 @@ const char startSql[] =
     "EXISTS (SELECT 1 FROM device), (SELECT revoked_at IS NOT NULL FROM device), "
     "(SELECT marks_issued FROM device), (SELECT seq FROM mark), (SELECT issued FROM mark)";
 
-// The upsert of `rows` records whose sequence numbers are counted back from
-// the account's counter, reserved just before in the same transaction.
-const std::string &upsertSql(std::size_t rows)
+// The upsert of `rows` records. The first statement of a sync also reserves
+// one sequence number per incoming record on the account row and counts
+// the records' numbers back from its new value; later ones (past the first
+// `maxUpsertRows` records) read the counter the first one left.
+const std::string &upsertSql(std::size_t rows, bool reserve)
 {
-    static const auto texts = [] {
-        std::vector<std::string> all(maxUpsertRows + 1);
+    // Parameters: $1 account, $2 device, ($3 the count reserved,) then five
+    // per record.
+    const auto valuesText = [](std::size_t n, std::size_t first) {
+        std::string values;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto p = [&](std::size_t k) { return "$" + std::to_string(first + 5 * i + k); };
+            values += i ? ", " : "";
+            values += "(" + p(0) + "::smallint, " + p(1) + "::text, " + p(2) + "::bigint, " + p(3) + "::bigint, " + p(4)
+                      + "::text)";
+        }
+        return values;
+    };
+    static const auto texts = [&] {
+        const std::string tail = " ON CONFLICT (account_id, kind, uuid) DO UPDATE SET updated_us = excluded.updated_us, "
+                                 "seq = excluded.seq, writer = excluded.writer, body = excluded.body "
+                                 "WHERE excluded.updated_us > records.updated_us RETURNING seq";
+        std::vector<std::array<std::string, 2>> all(maxUpsertRows + 1);
         for (std::size_t n = 1; n <= maxUpsertRows; ++n) {
-            std::string sql = "INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) VALUES ";
-            for (std::size_t i = 0; i < n; ++i) {
-                sql += i ? ", " : "";
-                sql += "($1::bigint, $" + std::to_string(3 + 5 * i) + "::smallint, $" + std::to_string(4 + 5 * i)
-                       + "::text, $" + std::to_string(5 + 5 * i) + "::bigint, "
-                       + "(SELECT change_seq FROM accounts WHERE id = $1::bigint) - $" + std::to_string(6 + 5 * i)
-                       + "::bigint, $2::text, $" + std::to_string(7 + 5 * i) + "::text)";
-            }
-            sql += " ON CONFLICT (account_id, kind, uuid) DO UPDATE SET updated_us = excluded.updated_us, "
-                   "seq = excluded.seq, writer = excluded.writer, body = excluded.body "
-                   "WHERE excluded.updated_us > records.updated_us RETURNING seq";
-            all[n] = std::move(sql);
+            all[n][1] = "WITH account AS (UPDATE accounts SET change_seq = change_seq + $3::bigint "
+                        "WHERE id = $1::bigint RETURNING change_seq) "
+                        "INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) "
+                        "SELECT $1::bigint, v.kind, v.uuid, v.updated_us, account.change_seq - v.back, $2::text, "
+                        "v.body FROM account, (VALUES " + valuesText(n, 4) + ") AS v (kind, uuid, updated_us, back, body)"
+                        + tail + ", (SELECT change_seq FROM account)";
+            all[n][0] = "INSERT INTO records (account_id, kind, uuid, updated_us, seq, writer, body) "
+                        "SELECT $1::bigint, v.kind, v.uuid, v.updated_us, "
+                        "(SELECT change_seq FROM accounts WHERE id = $1::bigint) - v.back, $2::text, v.body "
+                        "FROM (VALUES " + valuesText(n, 3) + ") AS v (kind, uuid, updated_us, back, body)"
+                        + tail + ", NULL::bigint";
         }
         return all;
     }();
-    return texts[rows];
+    return texts[rows][reserve ? 1 : 0];
 }
 
 const char markSql[] =
@@ -119,16 +137,20 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
     // what it lacks, its own records it already has; any other gets
     // everything), store the mark, drop marks older than the presented one,
     // and commit.
-    const std::size_t reserveAnswer =
-        pipeline.add("quarnel_reserve",
-                     "UPDATE accounts SET change_seq = change_seq + $1::bigint WHERE id = $2::bigint "
-                     "RETURNING change_seq",
-                     {number(incoming), account});
+    std::optional<std::size_t> reserveAnswer;
+    if (request.records.empty())
+        reserveAnswer = pipeline.add("quarnel_reserve",
+                                     "UPDATE accounts SET change_seq = change_seq WHERE id = $1::bigint "
+                                     "RETURNING change_seq",
+                                     {account});
     std::vector<std::size_t> upserts;
     for (std::size_t first = 0; first < request.records.size(); first += maxUpsertRows) {
         const std::size_t rows = std::min(maxUpsertRows, request.records.size() - first);
+        const bool reserve = first == 0;
         std::vector<Param> params{account, deviceId};
-        params.reserve(2 + rows * 5);
+        params.reserve(3 + rows * 5);
+        if (reserve)
+            params.push_back(number(incoming));
         for (std::size_t i = first; i < first + rows; ++i) {
             const SyncRecord &record = request.records[i];
             // Record i carries number startSeq + 1 + i, counted back from
@@ -136,7 +158,8 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
             params.insert(params.end(), {number(int(record.kind)), record.uuid, number(record.updatedAt),
                                          number(incoming - 1 - qint64(i)), record.json});
         }
-        upserts.push_back(pipeline.add("quarnel_upsert_" + std::to_string(rows), upsertSql(rows), params));
+        upserts.push_back(pipeline.add((reserve ? "quarnel_reserve_upsert_" : "quarnel_upsert_") + std::to_string(rows),
+                                       upsertSql(rows, reserve), params));
     }
     const std::size_t changesAnswer =
         presented.known
@@ -156,15 +179,24 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
     answers = pipeline.flush();
     committed = true;
 
-    if (answers[reserveAnswer].rows() != 1)
-        throw DbError("the account went away during a sync", false);
-    const qint64 endSeq = answers[reserveAnswer].integer(0, 0);
+    // The counter's new value comes with the first upsert's rows (none
+    // when it took none: then no number is needed but the mark's, which the
+    // mark's statement read itself).
+    std::optional<qint64> endSeq;
+    if (reserveAnswer) {
+        if (answers[*reserveAnswer].rows() != 1)
+            throw DbError("the account went away during a sync", false);
+        endSeq = answers[*reserveAnswer].integer(0, 0);
+    }
     std::vector<qint64> takenSeqs;
     for (const std::size_t index : upserts) {
-        for (int row = 0; row < answers[index].rows(); ++row)
+        for (int row = 0; row < answers[index].rows(); ++row) {
             takenSeqs.push_back(answers[index].integer(row, 0));
+            if (!answers[index].isNull(row, 1))
+                endSeq = answers[index].integer(row, 1);
+        }
     }
-    const MergeResult merge = mergeResult(request, takenSeqs, endSeq - incoming);
+    const MergeResult merge = mergeResult(request, takenSeqs, endSeq.value_or(incoming) - incoming);
     outcome.mark = newMark(presented, requestTime, merge.newestTaken, start.marksIssued);
     ChangeList changes;
     const PgResult &rows = answers[changesAnswer];
@@ -180,12 +212,14 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
     // record, sent again or the device would keep its own for ever (see the
     // SQLite side).
     if (outcome.mark != assumedMark)
+        // Its number is the assumed mark's, stored under the account's lock.
         pipeline.add("quarnel_mark_again",
-                     "INSERT INTO marks (account_id, device_id, mark, seq, issued) VALUES ($1::bigint, $2::text, "
-                     "$3::text, $4::bigint, $5::bigint) ON CONFLICT (account_id, device_id, mark) DO UPDATE SET "
+                     "INSERT INTO marks (account_id, device_id, mark, seq, issued) SELECT account_id, device_id, "
+                     "$3::text, seq, issued FROM marks WHERE account_id = $1::bigint AND device_id = $2::text AND "
+                     "mark = $4::text ON CONFLICT (account_id, device_id, mark) DO UPDATE SET "
                      "seq = CASE WHEN excluded.seq < marks.seq THEN excluded.seq ELSE marks.seq END, "
                      "issued = excluded.issued",
-                     {account, deviceId, outcome.mark, number(endSeq), number(start.marksIssued)});
+                     {account, deviceId, outcome.mark, assumedMark});
     std::vector<std::pair<const SyncRecord *, std::size_t>> lookups;
     for (const SyncRecord *record : merge.refused) {
         if (!changes.sent(*record))

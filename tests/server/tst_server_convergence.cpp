@@ -381,6 +381,40 @@ private slots:
                  qPrintable(next.json().value(QStringLiteral("new_sync_timestamp")).toString()));
     }
 
+    // More records in one sync than one statement merges: every one of
+    // them must carry a number past the marks other devices hold.
+    void largeSyncReachesDevicesWithMarks()
+    {
+        const QString token = m_server.createAccount(QStringLiteral("large sync"));
+        QVERIFY(!token.isEmpty());
+        SignedClient client(m_server);
+        const QString writer = QStringLiteral("large-writer");
+        const QString reader = QStringLiteral("large-reader");
+        QCOMPARE(client.registerDevice(token, writer).status, 200);
+        QCOMPARE(client.registerDevice(token, reader).status, 200);
+        const QString epoch = QStringLiteral("1970-01-01T00:00:00.000Z");
+        const HttpReply first = client.sync(token, reader, SignedClient::syncBody(epoch));
+        QCOMPARE(first.status, 200);
+
+        QSet<QString> written;
+        QJsonArray records;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
+        for (int i = 0; i < 75; ++i) {
+            const QString uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(1000 + i, 12, 10, QLatin1Char('0'));
+            written.insert(uuid);
+            records.append(passwordRecord(uuid, requestTimestamp(now - i)));
+        }
+        QCOMPARE(client.sync(token, writer, SignedClient::syncBody(epoch, records)).status, 200);
+
+        const HttpReply reply = client.sync(
+            token, reader, SignedClient::syncBody(first.json().value(QStringLiteral("new_sync_timestamp")).toString()));
+        QCOMPARE(reply.status, 200);
+        QSet<QString> received;
+        for (const QJsonValue &value : reply.json().value(QStringLiteral("password_changes")).toArray())
+            received.insert(value.toObject().value(QStringLiteral("uuid")).toString());
+        QCOMPARE(received, written);
+    }
+
 private:
     SyncServerProcess m_server;
     SyncServerProcess m_second;
