@@ -1,8 +1,10 @@
 #include "storage/wal_checkpointer.h"
 
 namespace {
-// SQLite's own default threshold.
-constexpr int checkpointPages = 1000;
+// Ten times SQLite's own default (40 MiB of log at its page size): a page
+// changed by many commits is copied back once per checkpoint, and the log's
+// restart, which flushes it to disk, comes a tenth as often.
+constexpr int checkpointPages = 10000;
 } // namespace
 
 WalCheckpointer::WalCheckpointer(std::function<void()> checkpoint, std::function<void()> finish)
