@@ -140,10 +140,13 @@ struct Database::ThreadConnection
     QSqlDatabase db;
     QHash<QString, QSqlQuery> statements;
     std::unordered_set<std::string> postgresPrepared;
+    sqlite3 *sqlite = nullptr;
+    SqliteStatementCache sqliteStatements;
 
     ~ThreadConnection()
     {
         statements.clear();
+        sqliteStatements.clear();
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
@@ -274,8 +277,9 @@ Database::ThreadConnection &Database::connection()
         // checkpointing themselves (this replaces SQLite's own trigger).
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            raw->sqlite = *static_cast<sqlite3 *const *>(handle.constData());
             sqlite3_wal_hook(
-                *static_cast<sqlite3 *const *>(handle.constData()),
+                raw->sqlite,
                 [](void *self, sqlite3 *, const char *, int pages) {
                     if (WalCheckpointer *checkpoints = static_cast<Database *>(self)->m_checkpoints.load())
                         checkpoints->logGrew(pages);
@@ -356,8 +360,18 @@ void Database::begin()
 
 void Database::finishStatements()
 {
-    for (auto &statement : connection().statements)
+    ThreadConnection &conn = connection();
+    for (auto &statement : conn.statements)
         statement.finish();
+    conn.sqliteStatements.resetAll();
+}
+
+SqliteStatement Database::sqliteStatement(const std::string &sql)
+{
+    ThreadConnection &conn = connection();
+    if (!conn.sqlite)
+        throw DbError("no SQLite connection to run statements on", false);
+    return conn.sqliteStatements.statement(conn.sqlite, sql);
 }
 
 void Database::commit()

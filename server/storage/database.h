@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "storage/sqlite_statement.h"
 #include "storage/wal_checkpointer.h"
 #include "storage/write_queue.h"
 
@@ -119,6 +120,10 @@ public:
     // together, and the names of the statements prepared on it.
     pg_conn *postgresConnection();
     std::unordered_set<std::string> &postgresPrepared();
+
+    // SQLite: a statement on this thread's connection, through SQLite's own
+    // API (kept prepared; reset by every commit and rollback).
+    SqliteStatement sqliteStatement(const std::string &sql);
 
     // SQLite: writes waiting for the writer thread.
     std::size_t queuedWrites() { return m_config.backend == Backend::Sqlite ? writeQueue().queued() : 0; }
