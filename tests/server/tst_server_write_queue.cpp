@@ -4,6 +4,7 @@
 
 #include "storage/database.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         DbConfig config;
         config.sqlitePath = m_dir.filePath(QStringLiteral("queue-%1.sqlite3").arg(++m_count));
+        m_path = config.sqlitePath;
         m_db = std::make_unique<Database>(config);
         m_db->writeTransaction([&] { m_db->execute(QStringLiteral("CREATE TABLE t (x INTEGER PRIMARY KEY)")); });
     }
@@ -124,7 +126,21 @@ private slots:
         QCOMPARE(storedValues(db), QList<int>{6});
     }
 
+    // Commits leave their pages in the write-ahead log; the checkpointer
+    // must copy them back into the database file while the service runs
+    // (nothing else does: the writer no longer checkpoints itself).
+    void logIsCopiedBackWhileOpen()
+    {
+        Database &db = *m_db;
+        db.writeTransaction([&] { db.execute(QStringLiteral("CREATE TABLE big (b BLOB)")); });
+        constexpr qint64 blob = 4 * 1024 * 1024;
+        for (int i = 0; i < 12; ++i)
+            db.writeTransaction([&] { db.run(QStringLiteral("INSERT INTO big (b) VALUES (randomblob(?))"), {blob}); });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_path).size() > 10 * blob, 30000);
+    }
+
 private:
+    QString m_path;
     QTemporaryDir m_dir;
     int m_count = 0;
     std::unique_ptr<Database> m_db;
