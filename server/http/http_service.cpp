@@ -130,12 +130,13 @@ bool HttpService::braked(const std::vector<std::string> &keys, const SignedReque
 }
 
 std::optional<SignedRequest> HttpService::admitSigned(const HttpRequest &req, AccountStore &accounts, Micros now,
-                                                      std::vector<std::string> *keys, HttpResponse &res)
+                                                      std::vector<std::string> *keys, HttpResponse &res,
+                                                      TokenCache *tokens)
 {
     const Micros windowUs = Micros(m_options.timestampWindowSeconds) * 1000000;
     AuthFailure failure;
     qint64 presented = 0;
-    auto request = verifySignedRequest(req, m_key, accounts, now, windowUs, &failure, &presented);
+    auto request = verifySignedRequest(req, m_key, accounts, now, windowUs, &failure, &presented, tokens);
     *keys = {AuthThrottle::addressKey(req.client)};
     if (presented)
         keys->push_back(AuthThrottle::accountKey(presented));
@@ -225,7 +226,7 @@ void HttpService::sync(const HttpRequest &req, HttpResponse &res)
     AccountStore accounts(m_db);
     std::vector<std::string> keys;
     const Micros now = nowMicros();
-    const auto request = admitSigned(req, accounts, now, &keys, res);
+    const auto request = admitSigned(req, accounts, now, &keys, res, &m_tokens);
     if (!request)
         return;
     std::string reason;
@@ -233,8 +234,9 @@ void HttpService::sync(const HttpRequest &req, HttpResponse &res)
     if (!payload)
         return rejectBody(res, reason);
     SyncStore store(m_db);
-    const SyncOutcome outcome = store.sync(request->account.id, request->deviceId, *payload, request->timestamp,
-                                           request->signature, request->timestamp + windowUs + 1000000, req.client);
+    const SyncOutcome outcome =
+        store.sync(request->account.id, request->tokenDigest, request->deviceId, *payload, request->timestamp,
+                   request->signature, request->timestamp + windowUs + 1000000, req.client);
     switch (outcome.status) {
     case SyncOutcome::Status::Synced:
         m_throttle.succeeded(AuthThrottle::accountKey(request->account.id));
@@ -247,6 +249,11 @@ void HttpService::sync(const HttpRequest &req, HttpResponse &res)
         sendApiError(res, 403, api_code::forbidden);
         break;
     case SyncOutcome::Status::Replayed:
+        refuseIdentity(keys, res);
+        break;
+    case SyncOutcome::Status::TokenRefused:
+        // Rotated or removed since the cache learnt it.
+        m_tokens.forget(request->tokenDigest);
         refuseIdentity(keys, res);
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "http/access_log.h"
 #include "http/auth_throttle.h"
+#include "http/token_cache.h"
 #include "http/http_message.h"
 #include "http/request_auth.h"
 #include "sync/timestamp_text.h"
@@ -72,9 +73,11 @@ private:
                 HttpResponse &res);
     // A signed request verified and past the brake, with the brake's keys
     // (address, and the account it named) for what follows; nothing when
-    // it was already answered (429 or 401).
+    // it was already answered (429 or 401). With `tokens`, the account may
+    // come from the cache; the caller then checks the digest again.
     std::optional<SignedRequest> admitSigned(const HttpRequest &req, AccountStore &accounts, Micros now,
-                                             std::vector<std::string> *keys, HttpResponse &res);
+                                             std::vector<std::string> *keys, HttpResponse &res,
+                                             TokenCache *tokens = nullptr);
     void refuseIdentity(const std::vector<std::string> &keys, HttpResponse &res);
     void rejectBody(HttpResponse &res, const std::string &reason);
     void logLine(const std::string &text);
@@ -85,6 +88,7 @@ private:
     std::FILE *m_logFile;
     AccessLog m_log;
     AuthThrottle m_throttle;
+    TokenCache m_tokens; // for syncs, which check the token again
     std::unique_ptr<HttpServer> m_server;
     std::atomic<long long> m_lastPrune{0};
 };

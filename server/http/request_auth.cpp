@@ -1,6 +1,7 @@
 #include "http/request_auth.h"
 
 #include "security/crypto_util.h"
+#include "http/token_cache.h"
 #include "security/server_key.h"
 
 namespace {
@@ -9,25 +10,32 @@ constexpr std::size_t maxDeviceIdLength = 128;
 } // namespace
 
 std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKey &key, AccountStore &accounts,
-                                          AuthFailure *failure)
+                                          AuthFailure *failure, TokenCache *cache)
 {
     const std::string token = req.header("auth-token");
     if (token.empty() || token.size() > maxTokenLength) {
         *failure = AuthFailure::NoToken;
         return std::nullopt;
     }
-    auto account = accounts.findByTokenDigest(key.tokenDigest(token));
+    const std::string digest = key.tokenDigest(token);
+    if (cache) {
+        if (auto known = cache->find(digest))
+            return known;
+    }
+    auto account = accounts.findByTokenDigest(digest);
     if (!account)
         *failure = AuthFailure::UnknownToken;
+    else if (cache)
+        cache->remember(digest, *account);
     return account;
 }
 
 std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const ServerKey &key,
                                                  AccountStore &accounts, Micros now, Micros windowUs,
-                                                 AuthFailure *failure, qint64 *presentedAccount)
+                                                 AuthFailure *failure, qint64 *presentedAccount, TokenCache *cache)
 {
     *presentedAccount = 0;
-    auto account = accountForToken(req, key, accounts, failure);
+    auto account = accountForToken(req, key, accounts, failure, cache);
     if (!account)
         return std::nullopt;
     *presentedAccount = account->id;
@@ -57,6 +65,7 @@ std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const S
     // The decoded tag, not the header text: Base64 has spare bits, so one tag
     // has several spellings.
     signedRequest.signature = crypto::hex(*tag);
+    signedRequest.tokenDigest = key.tokenDigest(token);
     *failure = AuthFailure::None;
     return signedRequest;
 }

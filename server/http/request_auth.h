@@ -9,6 +9,7 @@
 #include <string>
 
 class ServerKey;
+class TokenCache;
 
 struct SignedRequest
 {
@@ -16,13 +17,15 @@ struct SignedRequest
     std::string deviceId;
     std::string signature; // the tag in hex; remembered to refuse replays
     Micros timestamp = 0;
+    std::string tokenDigest; // checked again in the request's transaction
 };
 
 enum class AuthFailure { None, NoToken, UnknownToken, NoDevice, BadTimestamp, BadSignature };
 
-// Looks the token up by its keyed digest.
+// Looks the token up by its keyed digest (in `cache` first, when given; a
+// caller that passes one must check the digest again in its transaction).
 std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKey &key, AccountStore &accounts,
-                                          AuthFailure *failure);
+                                          AuthFailure *failure, TokenCache *cache = nullptr);
 
 // The checks every signed request passes before anything else happens:
 // a known token, a device id, a timestamp within the window, and the
@@ -32,4 +35,5 @@ std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKe
 // a later check fails: the brake counts failures against it.
 std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const ServerKey &key,
                                                  AccountStore &accounts, Micros now, Micros windowUs,
-                                                 AuthFailure *failure, qint64 *presentedAccount);
+                                                 AuthFailure *failure, qint64 *presentedAccount,
+                                                 TokenCache *cache = nullptr);

@@ -10,7 +10,7 @@ constexpr Micros collectAllowanceUs = 60LL * 1000000;
 std::optional<SyncOutcome::Status> refusal(const SyncStart &start)
 {
     if (!start.accountFound)
-        return SyncOutcome::Status::UnknownDevice;
+        return SyncOutcome::Status::TokenRefused;
     if (!start.signatureFresh)
         return SyncOutcome::Status::Replayed;
     if (!start.deviceFound)

@@ -17,7 +17,7 @@
 // noted the device's visit.
 struct SyncStart
 {
-    bool accountFound = false;
+    bool accountFound = false; // and the token still its own
     bool signatureFresh = false;
     bool deviceFound = false;
     bool revoked = false;
@@ -72,6 +72,7 @@ private:
 constexpr std::size_t maxUpsertRows = 32;
 
 // PostgreSQL's way through the same steps, its statements sent together.
-SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,
+SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &tokenDigest, const std::string &deviceId,
+                           const SyncRequest &request,
                            Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
                            const std::string &clientAddress);

@@ -35,7 +35,8 @@ const std::string &upsertStatement(std::size_t rows)
 
 // SQLite, on the writer thread, through SQLite's own API: each statement is
 // a library call, not a round trip, so they run one by one.
-SyncOutcome syncOnSqlite(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,
+SyncOutcome syncOnSqlite(Database &db, qint64 accountId, const std::string &tokenDigest, const std::string &deviceId,
+                         const SyncRequest &request,
                          Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
                          const std::string &clientAddress)
 {
@@ -48,9 +49,9 @@ SyncOutcome syncOnSqlite(Database &db, qint64 accountId, const std::string &devi
         // Taking it reserves one number per incoming record at once; a
         // record the merge refuses leaves its number unused, which no reader
         // minds (they ask for numbers after a mark's).
-        SqliteStatement account =
-            db.sqliteStatement("UPDATE accounts SET change_seq = change_seq + ? WHERE id = ? RETURNING change_seq");
-        account.bind(1, incoming).bind(2, accountId);
+        SqliteStatement account = db.sqliteStatement(
+            "UPDATE accounts SET change_seq = change_seq + ? WHERE id = ? AND token_digest = ? RETURNING change_seq");
+        account.bind(1, incoming).bind(2, accountId).bind(3, tokenDigest);
         start.accountFound = account.next();
         if (start.accountFound)
             start.endSeq = account.integer(0);
@@ -182,13 +183,13 @@ SyncOutcome syncOnSqlite(Database &db, qint64 accountId, const std::string &devi
 
 } // namespace
 
-SyncOutcome SyncStore::sync(qint64 accountId, const std::string &deviceId, const SyncRequest &request,
-                            Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
-                            const std::string &clientAddress)
+SyncOutcome SyncStore::sync(qint64 accountId, const std::string &tokenDigest, const std::string &deviceId,
+                            const SyncRequest &request, Micros requestTime, const std::string &signature,
+                            qint64 signatureExpiresUs, const std::string &clientAddress)
 {
     if (m_db.backend() == Backend::Postgres)
-        return syncOnPostgres(m_db, accountId, deviceId, request, requestTime, signature, signatureExpiresUs,
-                              clientAddress);
-    return syncOnSqlite(m_db, accountId, deviceId, request, requestTime, signature, signatureExpiresUs,
+        return syncOnPostgres(m_db, accountId, tokenDigest, deviceId, request, requestTime, signature,
+                              signatureExpiresUs, clientAddress);
+    return syncOnSqlite(m_db, accountId, tokenDigest, deviceId, request, requestTime, signature, signatureExpiresUs,
                         clientAddress);
 }

@@ -11,7 +11,7 @@ class Database;
 
 struct SyncOutcome
 {
-    enum class Status { Synced, Revoked, UnknownDevice, Replayed };
+    enum class Status { Synced, Revoked, UnknownDevice, Replayed, TokenRefused };
     Status status = Status::Synced;
     std::string mark;
     std::vector<SyncRecord> changes;
@@ -27,10 +27,12 @@ class SyncStore
 public:
     explicit SyncStore(Database &db) : m_db(db) {}
 
+    // `tokenDigest` must still be the account's (TokenRefused otherwise);
     // `requestTime` is the device's own clock when it signed the request;
     // `clientAddress` is noted as the device's last address.
-    SyncOutcome sync(qint64 accountId, const std::string &deviceId, const SyncRequest &request, Micros requestTime,
-                     const std::string &signature, qint64 signatureExpiresUs, const std::string &clientAddress);
+    SyncOutcome sync(qint64 accountId, const std::string &tokenDigest, const std::string &deviceId,
+                     const SyncRequest &request, Micros requestTime, const std::string &signature,
+                     qint64 signatureExpiresUs, const std::string &clientAddress);
 
 private:
     Database &m_db;

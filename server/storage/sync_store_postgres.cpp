@@ -15,12 +15,13 @@ std::string number(qint64 value)
 }
 
 // The start of a sync in one statement, before the account's lock: remember
-// the signature if the account exists, count the mark about to be issued
+// the signature if the account exists and the token is still its own, count the mark about to be issued
 // and note the visit of a device that may still sync if the signature is
 // new, and read the presented mark.
 const char startSql[] =
     "WITH signature AS (INSERT INTO seen_signatures (account_id, signature, expires_us) "
-    "SELECT $1::bigint, $2::text, $3::bigint WHERE EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint) "
+    "SELECT $1::bigint, $2::text, $3::bigint WHERE EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint AND "
+    "token_digest = $8::text) "
     "ON CONFLICT (account_id, signature) DO NOTHING RETURNING 1), "
     "device AS (UPDATE devices SET marks_issued = marks_issued + 1, "
     "last_seen_at = CASE WHEN revoked_at IS NULL THEN $4::text ELSE last_seen_at END, "
@@ -29,7 +30,8 @@ const char startSql[] =
     "RETURNING revoked_at, marks_issued), "
     "mark AS (SELECT seq, issued FROM marks WHERE account_id = $1::bigint AND device_id = $6::text "
     "AND mark = $7::text) "
-    "SELECT EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint), EXISTS (SELECT 1 FROM signature), "
+    "SELECT EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint AND token_digest = $8::text), "
+    "EXISTS (SELECT 1 FROM signature), "
     "EXISTS (SELECT 1 FROM device), (SELECT revoked_at IS NOT NULL FROM device), "
     "(SELECT marks_issued FROM device), (SELECT seq FROM mark), (SELECT issued FROM mark)";
 
@@ -82,7 +84,8 @@ const char markSql[] =
 
 // `committed` is set once the sync's transaction is committed: from then on
 // a failure must not run it again (its signature is spent).
-SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,
+SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &tokenDigest, const std::string &deviceId,
+                        const SyncRequest &request,
                         Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
                         const std::string &clientAddress, bool &committed)
 {
@@ -96,7 +99,7 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
     const std::size_t startAnswer =
         pipeline.add("quarnel_sync_start", startSql,
                      {account, signature, number(signatureExpiresUs), formatMark(nowMicros()), clientAddress,
-                      deviceId, request.mark ? Param(*request.mark) : Param()});
+                      deviceId, request.mark ? Param(*request.mark) : Param(), tokenDigest});
     std::vector<PgResult> answers = pipeline.flush();
     const PgResult &began = answers[startAnswer];
     SyncStart start;
@@ -242,7 +245,8 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &devic
 
 } // namespace
 
-SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &deviceId, const SyncRequest &request,
+SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &tokenDigest, const std::string &deviceId,
+                           const SyncRequest &request,
                            Micros requestTime, const std::string &signature, qint64 signatureExpiresUs,
                            const std::string &clientAddress)
 {
@@ -251,8 +255,8 @@ SyncOutcome syncOnPostgres(Database &db, qint64 accountId, const std::string &de
     for (int attempt = 1;; ++attempt) {
         bool committed = false;
         try {
-            return attemptSync(db, accountId, deviceId, request, requestTime, signature, signatureExpiresUs,
-                               clientAddress, committed);
+            return attemptSync(db, accountId, tokenDigest, deviceId, request, requestTime, signature,
+                               signatureExpiresUs, clientAddress, committed);
         } catch (const DbError &error) {
             db.rollback();
             if (committed || !error.retryable() || attempt >= 5)

@@ -390,6 +390,30 @@ private slots:
         }
     }
 
+    // The server remembers which account a token names between syncs; a
+    // token rotated or an account deleted meanwhile must be refused all
+    // the same, the first time and after.
+    void syncRefusesARotatedToken()
+    {
+        const QString token = m_server.createAccount(QStringLiteral("erin"));
+        const QString device = QStringLiteral("ZXJpbi1lcmluLWVyaW4tZXJpbi1lcmluLWVyaW4tZXJp");
+        QCOMPARE(m_client.registerDevice(token, device).status, 200);
+        const QString epoch = QStringLiteral("1970-01-01T00:00:00.000Z");
+        QCOMPARE(m_client.sync(token, device, SignedClient::syncBody(epoch)).status, 200);
+
+        const QString rotated = m_server.rotateToken(QStringLiteral("erin"));
+        QVERIFY(!rotated.isEmpty());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const HttpReply old = m_client.sync(token, device, SignedClient::syncBody(epoch));
+            QCOMPARE(old.status, 401);
+            QCOMPARE(old.errorCode(), 2001);
+        }
+        QCOMPARE(m_client.sync(rotated, device, SignedClient::syncBody(epoch)).status, 200);
+
+        QCOMPARE(m_server.admin({QStringLiteral("account"), QStringLiteral("delete"), QStringLiteral("erin")}).exitCode, 0);
+        QCOMPARE(m_client.sync(rotated, device, SignedClient::syncBody(epoch)).status, 401);
+    }
+
     void secretsStayOutOfFilesAndLog()
     {
         const QFileInfo key(QDir(m_server.dataDir()).filePath(QStringLiteral("server.key")));
