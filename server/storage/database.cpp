@@ -272,7 +272,10 @@ Database::ThreadConnection &Database::connection()
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
-        execute(QStringLiteral("PRAGMA cache_size=-65536"));
+        // The writer keeps the pages every sync touches (64 MiB at most);
+        // readers' caches start again whenever the writer commits anyway.
+        if (m_writeQueue && m_writeQueue->onWriterThread())
+            execute(QStringLiteral("PRAGMA cache_size=-65536"));
         // Commits report the log's length to the checkpointer instead of
         // checkpointing themselves (this replaces SQLite's own trigger).
         const QVariant handle = db.driver()->handle();
