@@ -346,13 +346,11 @@ private slots:
     // and the stored version comes back to it.
     void markAfterARefusedEditIsKnown()
     {
-        const QString token = m_server.createAccount(QStringLiteral("refused edit"));
-        QVERIFY(!token.isEmpty());
         SignedClient client(m_server);
         const QString ahead = QStringLiteral("refused-ahead");
         const QString lagging = QStringLiteral("refused-lagging");
-        QCOMPARE(client.registerDevice(token, ahead).status, 200);
-        QCOMPARE(client.registerDevice(token, lagging).status, 200);
+        const QString token = accountWithDevices(QStringLiteral("refused edit"), client, {ahead, lagging});
+        QVERIFY(!token.isEmpty());
         const QString uuid = QStringLiteral("00000000-0000-4000-8000-000000000901");
         const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
         const QString epoch = QStringLiteral("1970-01-01T00:00:00.000Z");
@@ -385,13 +383,11 @@ private slots:
     // them must carry a number past the marks other devices hold.
     void largeSyncReachesDevicesWithMarks()
     {
-        const QString token = m_server.createAccount(QStringLiteral("large sync"));
-        QVERIFY(!token.isEmpty());
         SignedClient client(m_server);
         const QString writer = QStringLiteral("large-writer");
         const QString reader = QStringLiteral("large-reader");
-        QCOMPARE(client.registerDevice(token, writer).status, 200);
-        QCOMPARE(client.registerDevice(token, reader).status, 200);
+        const QString token = accountWithDevices(QStringLiteral("large sync"), client, {writer, reader});
+        QVERIFY(!token.isEmpty());
         const QString epoch = QStringLiteral("1970-01-01T00:00:00.000Z");
         const HttpReply first = client.sync(token, reader, SignedClient::syncBody(epoch));
         QCOMPARE(first.status, 200);
@@ -416,6 +412,17 @@ private slots:
     }
 
 private:
+    // A new account with these devices registered; its token, or nothing.
+    QString accountWithDevices(const QString &name, SignedClient &client, const QStringList &devices)
+    {
+        const QString token = m_server.createAccount(name);
+        for (const QString &device : devices) {
+            if (token.isEmpty() || client.registerDevice(token, device).status != 200)
+                return QString();
+        }
+        return token;
+    }
+
     SyncServerProcess m_server;
     SyncServerProcess m_second;
 };
