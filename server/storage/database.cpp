@@ -166,6 +166,7 @@ Database::Database(DbConfig config)
 
 Database::~Database()
 {
+    m_writer = nullptr;
     m_writeQueue.reset(); // answers what is queued, then closes the writer's connection
     m_checkpoints = nullptr;
     m_checkpointer.reset();
@@ -181,6 +182,7 @@ WriteQueue &Database::writeQueue()
         m_writeQueue = std::make_unique<WriteQueue>(
             [this](const std::vector<std::function<void()>> &jobs) { return runWrites(jobs); },
             [this] { closeThreadConnection(); });
+        m_writer = m_writeQueue.get();
     });
     return *m_writeQueue;
 }
@@ -274,7 +276,8 @@ Database::ThreadConnection &Database::connection()
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // The writer keeps the pages every sync touches (64 MiB at most);
         // readers' caches start again whenever the writer commits anyway.
-        if (m_writeQueue && m_writeQueue->onWriterThread())
+        const WriteQueue *writer = m_writer.load();
+        if (writer && writer->onWriterThread())
             execute(QStringLiteral("PRAGMA cache_size=-65536"));
         // Commits report the log's length to the checkpointer instead of
         // checkpointing themselves (this replaces SQLite's own trigger).

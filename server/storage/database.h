@@ -149,4 +149,5 @@ private:
     std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::atomic<WalCheckpointer *> m_checkpoints{nullptr};
     std::unique_ptr<WriteQueue> m_writeQueue;
+    std::atomic<WriteQueue *> m_writer{nullptr}; // m_writeQueue, for threads outside the once-call
 };
