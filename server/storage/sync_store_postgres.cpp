@@ -19,21 +19,18 @@ std::string number(qint64 value)
 // and note the visit of a device that may still sync if the signature is
 // new, and read the presented mark.
 const char startSql[] =
-    "WITH signature AS (INSERT INTO seen_signatures (account_id, signature, expires_us) "
-    "SELECT $1::bigint, $2::text, $3::bigint WHERE EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint AND "
-    "token_digest = $8::text) "
-    "ON CONFLICT (account_id, signature) DO NOTHING RETURNING 1), "
+    "WITH account AS (SELECT id FROM accounts WHERE id = $1::bigint AND token_digest = $8::text), "
+    "signature AS (INSERT INTO seen_signatures (account_id, signature, expires_us) "
+    "SELECT id, $2::text, $3::bigint FROM account ON CONFLICT (account_id, signature) DO NOTHING RETURNING 1), "
     "device AS (UPDATE devices SET marks_issued = marks_issued + 1, "
     "last_seen_at = CASE WHEN revoked_at IS NULL THEN $4::text ELSE last_seen_at END, "
     "last_address = CASE WHEN revoked_at IS NULL THEN $5::text ELSE last_address END "
     "WHERE account_id = $1::bigint AND device_id = $6::text AND EXISTS (SELECT 1 FROM signature) "
-    "RETURNING revoked_at, marks_issued), "
-    "mark AS (SELECT seq, issued FROM marks WHERE account_id = $1::bigint AND device_id = $6::text "
-    "AND mark = $7::text) "
-    "SELECT EXISTS (SELECT 1 FROM accounts WHERE id = $1::bigint AND token_digest = $8::text), "
-    "EXISTS (SELECT 1 FROM signature), "
-    "EXISTS (SELECT 1 FROM device), (SELECT revoked_at IS NOT NULL FROM device), "
-    "(SELECT marks_issued FROM device), (SELECT seq FROM mark), (SELECT issued FROM mark)";
+    "RETURNING revoked_at, marks_issued) "
+    "SELECT EXISTS (SELECT 1 FROM account), EXISTS (SELECT 1 FROM signature), device.marks_issued IS NOT NULL, "
+    "device.revoked_at IS NOT NULL, device.marks_issued, mark.seq, mark.issued "
+    "FROM (SELECT 1) AS one LEFT JOIN device ON true "
+    "LEFT JOIN marks AS mark ON mark.account_id = $1::bigint AND mark.device_id = $6::text AND mark.mark = $7::text";
 
 // The upsert of `rows` records. The first statement of a sync also reserves
 // one sequence number per incoming record on the account row and counts
@@ -138,8 +135,8 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &token
     // merge (taken only when strictly later than what the service holds),
     // read what the device lacks (a device that proved what it holds gets
     // what it lacks, its own records it already has; any other gets
-    // everything), store the mark, drop marks older than the presented one,
-    // and commit.
+    // everything) while dropping marks older than the presented one (the
+    // device has stored a later one), store the new mark, and commit.
     std::optional<std::size_t> reserveAnswer;
     if (request.records.empty())
         reserveAnswer = pipeline.add("quarnel_reserve",
@@ -166,18 +163,17 @@ SyncOutcome attemptSync(Database &db, qint64 accountId, const std::string &token
     }
     const std::size_t changesAnswer =
         presented.known
+            // Marks older than the presented one go in the same statement.
             ? pipeline.add("quarnel_changes_since",
+                           "WITH forget AS (DELETE FROM marks WHERE account_id = $1::bigint AND device_id = $3::text "
+                           "AND issued < $4::bigint) "
                            "SELECT kind, uuid, body FROM records WHERE account_id = $1::bigint AND seq > $2::bigint "
                            "AND writer <> $3::text ORDER BY seq",
-                           {account, number(presented.seq), deviceId})
+                           {account, number(presented.seq), deviceId, number(presented.issued)})
             : pipeline.add("quarnel_changes_all",
                            "SELECT kind, uuid, body FROM records WHERE account_id = $1::bigint ORDER BY seq",
                            {account});
     pipeline.add("quarnel_mark", markSql, {account, deviceId, assumedMark, number(start.marksIssued)});
-    if (presented.known)
-        pipeline.add("quarnel_forget_marks",
-                     "DELETE FROM marks WHERE account_id = $1::bigint AND device_id = $2::text AND issued < $3::bigint",
-                     {account, deviceId, number(presented.issued)});
     pipeline.add("quarnel_commit", "COMMIT");
     answers = pipeline.flush();
     committed = true;
