@@ -1,7 +1,7 @@
 #include "http/request_auth.h"
 
-#include "security/crypto_util.h"
 #include "http/token_cache.h"
+#include "security/crypto_util.h"
 #include "security/server_key.h"
 
 namespace {
@@ -10,7 +10,7 @@ constexpr std::size_t maxDeviceIdLength = 128;
 } // namespace
 
 std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKey &key, AccountStore &accounts,
-                                          AuthFailure *failure, TokenCache *cache)
+                                          AuthFailure *failure, TokenCache *cache, std::string *digestOut)
 {
     const std::string token = req.header("auth-token");
     if (token.empty() || token.size() > maxTokenLength) {
@@ -18,6 +18,8 @@ std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKe
         return std::nullopt;
     }
     const std::string digest = key.tokenDigest(token);
+    if (digestOut)
+        *digestOut = digest;
     if (cache) {
         if (auto known = cache->find(digest))
             return known;
@@ -35,7 +37,8 @@ std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const S
                                                  AuthFailure *failure, qint64 *presentedAccount, TokenCache *cache)
 {
     *presentedAccount = 0;
-    auto account = accountForToken(req, key, accounts, failure, cache);
+    std::string digest;
+    auto account = accountForToken(req, key, accounts, failure, cache, &digest);
     if (!account)
         return std::nullopt;
     *presentedAccount = account->id;
@@ -65,7 +68,7 @@ std::optional<SignedRequest> verifySignedRequest(const HttpRequest &req, const S
     // The decoded tag, not the header text: Base64 has spare bits, so one tag
     // has several spellings.
     signedRequest.signature = crypto::hex(*tag);
-    signedRequest.tokenDigest = key.tokenDigest(token);
+    signedRequest.tokenDigest = std::move(digest);
     *failure = AuthFailure::None;
     return signedRequest;
 }

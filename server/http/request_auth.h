@@ -24,8 +24,10 @@ enum class AuthFailure { None, NoToken, UnknownToken, NoDevice, BadTimestamp, Ba
 
 // Looks the token up by its keyed digest (in `cache` first, when given; a
 // caller that passes one must check the digest again in its transaction).
+// `digestOut`, when given, receives the digest.
 std::optional<AccountRef> accountForToken(const HttpRequest &req, const ServerKey &key, AccountStore &accounts,
-                                          AuthFailure *failure, TokenCache *cache = nullptr);
+                                          AuthFailure *failure, TokenCache *cache = nullptr,
+                                          std::string *digestOut = nullptr);
 
 // The checks every signed request passes before anything else happens:
 // a known token, a device id, a timestamp within the window, and the
